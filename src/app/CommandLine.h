@@ -1,0 +1,38 @@
+#pragma once
+// The quarn command line.
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace Quarn::App {
+
+struct Options {
+    bool headless = false;
+    std::string scene;          ///< empty: build index 0
+    bool endless = false;
+    std::string dataDir;
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
+    double seconds = 0;         ///< headless: real seconds to run
+    bool secondsGiven = false;
+    std::string inputFile;
+    bool bot = false;
+    std::string eventsFile;
+    std::string screenshot;
+    double screenshotAt = -1;   ///< seconds into the run; -1: at the end
+    bool summary = false;
+    int width = 1280, height = 720;
+    std::string assetDir;
+};
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Parses argv; throws UsageError with a one-line reason.
+Options parseCommandLine(int argc, char** argv);
+/// The one usage line.
+const char* usageLine();
+
+} // namespace Quarn::App

@@ -1,0 +1,114 @@
+#include "app/Runner.h"
+
+#include "app/InputScript.h"
+#include "app/Summary.h"
+#include "platform/Engine.h"
+#include "platform/EventLog.h"
+#include "platform/Files.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Settings.h"
+#include "platform/Time.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace Quarn::App {
+namespace {
+
+/// Records scene loads in the event log.
+class SceneEvents : public Engine::EngineModule {
+public:
+    void sceneLoaded(Engine::Scene& s) override {
+        Engine::EventLog::record("scene_load", {{"scene", s.name()}, {"index", static_cast<std::int64_t>(s.buildIndex())}});
+    }
+};
+
+struct Failure {
+    std::string message;
+};
+
+} // namespace
+
+int run(const Options& o) {
+    using namespace Engine;
+    try {
+        if (!o.assetDir.empty()) Files::setAssetDir(o.assetDir);
+        if (!o.dataDir.empty()) Files::setDataDir(o.dataDir);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quarn: --data-dir: %s\n", e.what());
+        return 2;
+    }
+    Settings::reload();
+    Random::seed(o.seedGiven ? o.seed : 0);
+    Screen::setSize(o.width, o.height);
+
+    InputScript script;
+    if (!o.inputFile.empty()) {
+        try {
+            script.load(o.inputFile, o.width, o.height);
+        } catch (const DataError& e) {
+            std::fprintf(stderr, "quarn: %s\n", e.what());
+            return 2;
+        }
+    }
+    if (!o.eventsFile.empty()) {
+        std::string error;
+        if (!EventLog::open(o.eventsFile, error)) {
+            std::fprintf(stderr, "quarn: --events: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    const int logSink = Log::attach([](const std::string& line) { EventLog::record("log", {{"text", line}}); });
+    struct Detach {
+        int id;
+        ~Detach() {
+            Log::detach(id);
+            EventLog::close();
+        }
+    } detach{logSink};
+
+    Engine::Engine engine;
+    SceneEvents sceneEvents;
+    engine.addModule(&sceneEvents);
+    std::optional<std::string> sceneFailure;
+    engine.onSceneError = [&](const std::string& what) { sceneFailure = what; };
+
+    std::string first;
+    try {
+        engine.loadBuildList();
+        first = o.scene.empty() ? engine.buildList().at(0) : o.scene;
+        beforeFirstScene(o, first);
+        engine.loadSceneNow(first);
+    } catch (const DataError& e) {
+        std::fprintf(stderr, "quarn: %s\n", e.what());
+        return 2;
+    } catch (const std::out_of_range&) {
+        std::fprintf(stderr, "quarn: %s/build.json: scenes: the build list is empty\n", Files::assetDir().c_str());
+        return 2;
+    }
+
+    if (!o.headless) {
+        std::fprintf(stderr, "quarn: the window is not available in this build yet; use --headless\n");
+        return 2;
+    }
+
+    const long long frames = std::llround(o.seconds * 60.0);
+    for (long long f = 1; f <= frames; ++f) {
+        Input::beginFrame();
+        script.apply(f);
+        engine.frame(1.0 / 60.0);
+        if (sceneFailure) {
+            std::fprintf(stderr, "quarn: %s\n", sceneFailure->c_str());
+            return 2;
+        }
+    }
+    engine.appQuit();
+    if (o.summary) std::printf("%s\n", summaryJson(engine).c_str());
+    return 0;
+}
+
+} // namespace Quarn::App

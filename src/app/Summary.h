@@ -1,0 +1,12 @@
+#pragma once
+#include "app/CommandLine.h"
+#include "platform/Engine.h"
+
+#include <string>
+
+namespace Quarn::App {
+/// Starts the run that a level started from the command line needs (as the menu would).
+void beforeFirstScene(const Options& o, const std::string& scene);
+/// The one-line JSON summary of a headless run.
+std::string summaryJson(Engine::Engine& engine);
+} // namespace Quarn::App

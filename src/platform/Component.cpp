@@ -1,0 +1,38 @@
+#include "platform/Component.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace Quarn::Engine {
+
+Component::~Component() = default;
+
+const std::string& Component::className() const {
+    static const std::string none;
+    return info_ ? info_->name : none;
+}
+
+void Component::awake() {}
+void Component::start() {}
+void Component::update() { unused_ |= HookUpdate; }
+void Component::fixedUpdate() { unused_ |= HookFixed; }
+void Component::lateUpdate() { unused_ |= HookLate; }
+void Component::onGUI() { unused_ |= HookGui; }
+void Component::onTriggerEnter(Collider&) {}
+void Component::onTriggerExit(Collider&) {}
+void Component::onDestroy() {}
+void Component::onAppPause() { unused_ |= HookPause; }
+void Component::onAppQuit() { unused_ |= HookQuit; }
+
+void Component::startRoutine(Routine r) { Engine::instance().startRoutine(this, std::move(r)); }
+
+void Component::invoke(const std::string& op, float delay) { Engine::instance().invoke(this, op, delay); }
+
+bool Component::callOperation(const std::string& op) {
+    const OpInfo* o = info_ ? info_->findOp(op) : nullptr;
+    if (!o) return false;
+    o->call(this, nullptr);
+    return true;
+}
+
+} // namespace Quarn::Engine

@@ -1,0 +1,159 @@
+#pragma once
+// The frame loop, scene loading, cloning, destruction, timed routines and
+// delayed calls. One engine runs at a time; the game reaches it through the
+// static helpers at the end of this file.
+#include "platform/Data.h"
+#include "platform/Object.h"
+#include "platform/Reflect.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Quarn::Engine {
+
+/// A part of the engine that takes part in the frame (physics, drawing, sound, window...).
+class EngineModule {
+public:
+    virtual ~EngineModule() = default;
+    virtual void frameBegin() {}             ///< after input, before anything else of the frame
+    virtual void physicsStep(float /*dt*/) {} ///< the world step and its trigger notifications
+    virtual void beforeDestroy(SceneObject&) {} ///< an object is about to go (end of frame)
+    virtual void frameEnd() {}               ///< after destructions and scene loads
+    virtual void guiBegin() {}
+    virtual void guiEnd() {}
+    virtual void draw() {}
+    virtual void sceneUnloading(Scene&) {}
+    virtual void sceneLoaded(Scene&) {}
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The running engine (there is exactly one while the game or a test runs).
+    static Engine& instance();
+    static bool exists();
+
+    void addModule(EngineModule* m) { modules_.push_back(m); }
+    void removeModule(EngineModule* m);
+
+    // --- scenes ---
+    /// Reads assets/build.json (the build list).
+    void loadBuildList();
+    void setBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
+    const std::vector<std::string>& buildList() const { return buildList_; }
+    /// Loads a scene at once (start-up and tests); throws DataError.
+    void loadSceneNow(const std::string& name);
+    /// Loads a scene from a data value at once (tests).
+    void loadSceneFromData(const std::string& name, const Data& spec);
+    /// Asks for a scene load at the end of this frame.
+    void requestSceneLoad(const std::string& name);
+    void requestSceneLoad(int buildIndex);
+    Scene& activeScene() { return *scene_; }
+    /// Called when a requested scene cannot be read (default: log it and keep the old scene).
+    std::function<void(const std::string&)> onSceneError;
+
+    // --- the frame ---
+    /// Runs one frame of `realSeconds` of real time.
+    void frame(double realSeconds);
+    /// Runs the app-pause hooks.
+    void appPause();
+    /// Runs the app-quit hooks.
+    void appQuit();
+
+    // --- objects ---
+    SceneObject* instantiate(const Prefab& prefab, std::optional<Vec3> position = {},
+                             std::optional<float> rotation = {}, SceneObject* parent = nullptr);
+    SceneObject* instantiate(const SceneObject& original, std::optional<Vec3> position = {},
+                             std::optional<float> rotation = {}, SceneObject* parent = nullptr);
+    void destroy(SceneObject* o);
+    void destroy(Component* c);
+    /// Hooks a component added at run time into the loop.
+    void componentAdded(Component* c);
+
+    // --- routines and delayed calls ---
+    void startRoutine(Component* owner, Routine r);
+    void invoke(Component* owner, const std::string& op, float delay);
+    std::size_t routineCount() const { return routines_.size(); }
+
+    /// Physics steps that ran in the last frame.
+    int stepsLastFrame() const { return stepsLastFrame_; }
+    static constexpr int kMaxStepsPerFrame = 17;
+
+private:
+    struct RoutineEntry {
+        Handle<Component> owner;
+        Routine::Handle h;
+    };
+    struct InvokeEntry {
+        Handle<Component> owner;
+        const OpInfo* op;
+        double due;
+        long long order;
+    };
+    void hookUp(Component* c);
+    void runPendingStarts();
+    void runRoutines();
+    void runInvokes();
+    void flushDestroyed();
+    void doSceneLoad();
+    void unloadScene();
+    void awakeAll(const std::vector<Component*>& comps);
+    template <class F> void runHook(std::vector<Component*>& list, unsigned bit, F&& call);
+    void compactLists();
+
+    std::unique_ptr<Scene> scene_;
+    std::vector<EngineModule*> modules_;
+    std::vector<std::string> buildList_;
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> updateList_, fixedList_, lateList_, guiList_, pauseList_, quitList_;
+    std::vector<SceneObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<RoutineEntry> routines_;
+    std::vector<InvokeEntry> invokes_;
+    long long invokeOrder_ = 0;
+    std::optional<std::string> pendingLoad_;
+    double accumulator_ = 0;
+    int stepsLastFrame_ = 0;
+    bool listsDirty_ = false;
+};
+
+// --- helpers for game code ---
+SceneObject* instantiate(const Prefab& prefab);
+SceneObject* instantiate(const Prefab& prefab, Vec3 position, float rotation = 0, SceneObject* parent = nullptr);
+inline SceneObject* instantiate(const TemplateRef& t) { return t.prefab ? instantiate(*t.prefab) : nullptr; }
+inline SceneObject* instantiate(const TemplateRef& t, Vec3 p, float r = 0, SceneObject* parent = nullptr) {
+    return t.prefab ? instantiate(*t.prefab, p, r, parent) : nullptr;
+}
+void destroy(SceneObject* o);
+void destroy(Component* c);
+SceneObject* findObject(const std::string& name);
+SceneObject* findWithTag(const std::string& tag);
+
+class SceneManager {
+public:
+    static void loadScene(const std::string& name) { Engine::instance().requestSceneLoad(name); }
+    static void loadScene(int buildIndex) { Engine::instance().requestSceneLoad(buildIndex); }
+    static Scene& activeScene() { return Engine::instance().activeScene(); }
+};
+
+class Screen {
+public:
+    static int width() { return width_; }
+    static int height() { return height_; }
+    static void setSize(int w, int h) { width_ = w; height_ = h; }
+
+private:
+    static inline int width_ = 1280;
+    static inline int height_ = 720;
+};
+
+} // namespace Quarn::Engine

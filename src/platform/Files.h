@@ -1,0 +1,45 @@
+#pragma once
+// The app's data folder and safe file writing.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Quarn::Engine {
+
+class Files {
+public:
+    /// The data folder: set by --data-dir, else $XDG_DATA_HOME/quarn, else ~/.local/share/quarn.
+    static const std::string& dataDir();
+    /// Overrides the data folder (made if missing). Throws std::runtime_error if it cannot be made.
+    static void setDataDir(const std::string& dir);
+    /// The directory separator of this platform.
+    static char separator() { return '/'; }
+    /// Name of the running platform ("Linux").
+    static const char* platformName();
+
+    static bool exists(const std::string& path);
+    /// Reads a whole file; false with a reason on failure.
+    static bool readAll(const std::string& path, std::vector<std::uint8_t>& out, std::string& error);
+    static bool readText(const std::string& path, std::string& out, std::string& error);
+
+    /// Test hooks that make writeAtomic fail at one of its steps.
+    enum class FailAt { Nothing, Write, Flush, Rename };
+    static void failNextWriteAt(FailAt step);
+
+    /// Writes bytes to a temporary file beside `path`, flushes it to disk, renames it over
+    /// `path` and flushes the folder. On failure the old file is left as it was, the
+    /// temporary file is removed, and false is returned with a reason.
+    static bool writeAtomic(const std::string& path, const void* data, std::size_t size, std::string& error);
+    static bool writeAtomic(const std::string& path, const std::string& text, std::string& error) {
+        return writeAtomic(path, text.data(), text.size(), error);
+    }
+    /// Copies `path` to a free name `path.bad-N` (a kept copy of a file that failed to load).
+    /// Returns the copy's path, or "" if it could not be made.
+    static std::string keepCopy(const std::string& path);
+
+    /// The folder that holds the game's data files (scenes, templates, pictures, sounds).
+    static const std::string& assetDir();
+    static void setAssetDir(const std::string& dir);
+};
+
+} // namespace Quarn::Engine

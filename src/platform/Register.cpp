@@ -1,0 +1,9 @@
+#include "platform/Reflect.h"
+
+namespace Quarn::Engine {
+
+// The engine's own component classes (bodies, colliders, sprites, sounds, widgets...).
+void registerPlatformComponents() {
+}
+
+} // namespace Quarn::Engine

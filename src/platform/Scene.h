@@ -1,0 +1,75 @@
+#pragma once
+// Scenes and templates. A scene owns its objects; a template (Prefab) is a
+// dormant object tree read from a data file, cloned into the running scene.
+#include "platform/Data.h"
+#include "platform/Object.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Quarn::Engine {
+
+class Prefab {
+public:
+    const std::string& name() const { return name_; }
+    const std::string& file() const { return file_; }
+    SceneObject* root() const { return objects_.empty() ? nullptr : objects_.front().get(); }
+
+private:
+    friend class SceneBuilder;
+    friend class Prefabs;
+    std::string name_, file_;
+    std::vector<std::unique_ptr<SceneObject>> objects_; // root first
+};
+
+/// The templates in assets/templates/, read on first use and kept for the app's life.
+class Prefabs {
+public:
+    /// The template of that name; throws DataError naming the file and place if it cannot be read.
+    static Prefab* get(const std::string& name);
+    /// Reads a template from a data value (tests); replaces any template of that name.
+    static Prefab* define(const std::string& name, const Data& spec, const std::string& file = "<test>");
+};
+
+class Scene {
+public:
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    /// The scene file's "settings" object (camera height, colours...), or null.
+    const Data& settings() const { return settings_; }
+
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    std::size_t objectCount() const { return objects_.size(); }
+    /// First active object with this name / tag (inactive ones too with includeInactive).
+    SceneObject* find(const std::string& name, bool includeInactive = false) const;
+    SceneObject* findWithTag(const std::string& tag) const;
+    std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
+
+    /// Makes an empty object in this scene (optionally under a parent).
+    SceneObject* createObject(const std::string& name, SceneObject* parent = nullptr);
+
+private:
+    friend class Engine;
+    friend class SceneBuilder;
+    SceneObject* adopt(std::unique_ptr<SceneObject> o);
+    std::string name_;
+    int buildIndex_ = -1;
+    Data settings_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+};
+
+/// Reads scene and template files.
+class SceneBuilder {
+public:
+    /// Reads a scene from its data; throws DataError naming file and place.
+    static void build(Scene& scene, const Data& spec, const std::string& file);
+    /// Reads a template's object tree.
+    static void buildPrefab(Prefab& prefab, const Data& spec, const std::string& file);
+    /// Copies an object tree (a template's, or a live one) into a scene; no hooks are called.
+    static SceneObject* cloneTree(const SceneObject& src, Scene& scene, std::vector<Component*>& created);
+    struct Reader;
+};
+
+} // namespace Quarn::Engine

@@ -1,0 +1,9 @@
+#include "platform/Reflect.h"
+
+namespace Quarn {
+
+// The component classes of this folder, by the names scene files use.
+void registerWeavingComponents() {
+}
+
+} // namespace Quarn
