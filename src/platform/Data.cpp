@@ -57,8 +57,8 @@ Data Data::parseJson(const std::string& text, const std::string& file) {
 
 Data Data::loadJsonFile(const std::string& path) {
     std::string text, error;
-    if (!Files::readText(path, text, error)) throw DataError(path + ": " + error);
-    return parseJson(text, path);
+    if (!Files::readText(path, text, error)) throw DataError(Files::displayPath(path) + ": " + error);
+    return parseJson(text, Files::displayPath(path));
 }
 
 } // namespace Quarn::Engine

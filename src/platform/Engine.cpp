@@ -105,7 +105,7 @@ void Engine::unloadScene() {
     scene_ = std::make_unique<Scene>();
 }
 
-void Engine::loadSceneFromData(const std::string& name, const Data& spec) {
+void Engine::loadSceneFromData(const std::string& name, const Data& spec, const std::string& file) {
     auto next = std::make_unique<Scene>();
     next->name_ = name;
     for (std::size_t i = 0; i < buildList_.size(); ++i)
@@ -114,7 +114,7 @@ void Engine::loadSceneFromData(const std::string& name, const Data& spec) {
     scene_ = std::move(next);
     std::vector<Component*> created;
     try {
-        SceneBuilder::build(*scene_, spec, Files::assetDir() + "/scenes/" + name + ".json");
+        SceneBuilder::build(*scene_, spec, file.empty() ? Files::displayPath(Files::assetDir() + "/scenes/" + name + ".json") : file);
     } catch (...) {
         // Leave an empty scene, not a half-built one.
         scene_->objects_.clear();
@@ -133,7 +133,7 @@ void Engine::loadSceneNow(const std::string& name) {
     const std::string file = Files::assetDir() + "/scenes/" + name + ".json";
     if (!Files::exists(file)) throw DataError("unknown scene \"" + name + "\" (no " + file + ")");
     Data spec = Data::loadJsonFile(file);
-    loadSceneFromData(name, spec);
+    loadSceneFromData(name, spec, Files::displayPath(file));
 }
 
 void Engine::requestSceneLoad(const std::string& name) { pendingLoad_ = name; }

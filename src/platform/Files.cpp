@@ -157,4 +157,11 @@ std::string Files::keepCopy(const std::string& path) {
 const std::string& Files::assetDir() { return assetDirRef(); }
 void Files::setAssetDir(const std::string& dir) { assetDirRef() = dir; }
 
+std::string Files::displayPath(const std::string& path) {
+    const std::string& a = assetDir();
+    if (path.size() > a.size() && path.compare(0, a.size(), a) == 0 && path[a.size()] == '/')
+        return "assets" + path.substr(a.size());
+    return path;
+}
+
 } // namespace Quarn::Engine

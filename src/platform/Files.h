@@ -40,6 +40,8 @@ public:
     /// The folder that holds the game's data files (scenes, templates, pictures, sounds).
     static const std::string& assetDir();
     static void setAssetDir(const std::string& dir);
+    /// A path as error messages show it: files of the asset folder as "assets/...".
+    static std::string displayPath(const std::string& path);
 };
 
 } // namespace Quarn::Engine

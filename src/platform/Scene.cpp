@@ -72,7 +72,10 @@ public:
         }
         return o;
     }
-    Prefab* resolveTemplate(const std::string& name, const DataPath&) override { return Prefabs::get(name); }
+    Prefab* resolveTemplate(const std::string& name, const DataPath& where) override {
+        if (!Prefabs::exists(name)) where.fail("unknown template \"" + name + "\"");
+        return Prefabs::get(name);
+    }
 };
 
 struct PendingFields {
@@ -122,7 +125,7 @@ struct SceneBuilder::Reader {
         SceneObject* o = nullptr;
         if (auto* t = spec.find("template")) {
             if (!t->isString()) detail::expected(p.member("template"), "a template name", *t);
-            Prefab* prefab = Prefabs::get(t->asString());
+            Prefab* prefab = ctx.resolveTemplate(t->asString(), p);
             o = cloneInto(*prefab->root());
         } else {
             o = make(*this, "Object");
@@ -296,18 +299,29 @@ std::map<std::string, std::unique_ptr<Prefab>>& prefabStore() {
 }
 } // namespace
 
+namespace {
+bool templateNameOk(const std::string& name) {
+    if (name.empty() || name.find("..") != std::string::npos) return false;
+    for (char ch : name)
+        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' || ch == '/' || ch == ' ')) return false;
+    return true;
+}
+} // namespace
+
+bool Prefabs::exists(const std::string& name) {
+    if (prefabStore().count(name)) return true;
+    return templateNameOk(name) && Files::exists(Files::assetDir() + "/templates/" + name + ".json");
+}
+
 Prefab* Prefabs::get(const std::string& name) {
     auto& store = prefabStore();
     auto it = store.find(name);
     if (it != store.end()) return it->second.get();
-    for (char ch : name)
-        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' || ch == '/' || ch == ' '))
-            throw DataError("unknown template \"" + name + "\"");
-    if (name.find("..") != std::string::npos) throw DataError("unknown template \"" + name + "\"");
+    if (!templateNameOk(name)) throw DataError("unknown template \"" + name + "\"");
     const std::string file = Files::assetDir() + "/templates/" + name + ".json";
-    if (!Files::exists(file)) throw DataError("unknown template \"" + name + "\" (no " + file + ")");
+    if (!Files::exists(file)) throw DataError("unknown template \"" + name + "\" (no " + Files::displayPath(file) + ")");
     Data spec = Data::loadJsonFile(file);
-    return define(name, spec, file);
+    return define(name, spec, Files::displayPath(file));
 }
 
 Prefab* Prefabs::define(const std::string& name, const Data& spec, const std::string& file) {

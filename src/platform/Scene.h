@@ -29,6 +29,8 @@ class Prefabs {
 public:
     /// The template of that name; throws DataError naming the file and place if it cannot be read.
     static Prefab* get(const std::string& name);
+    /// Whether a template of that name is defined or has a file.
+    static bool exists(const std::string& name);
     /// Reads a template from a data value (tests); replaces any template of that name.
     static Prefab* define(const std::string& name, const Data& spec, const std::string& file = "<test>");
 };

@@ -1,2 +1,398 @@
+// The engine core: lifecycle order, routines, delayed calls, handles, clones,
+// scene loads, data errors, random ranges and the settings store.
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Settings.h"
+#include "platform/Time.h"
+
 #include <gtest/gtest.h>
-TEST(Core, Builds) {}
+
+#include <filesystem>
+#include <map>
+#include <unistd.h>
+
+using namespace Quarn::Engine;
+
+namespace {
+
+std::vector<std::string>& journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
+// Writes every hook it gets into the journal, as "name:hook".
+class Recorder : public Component {
+public:
+    std::string tagName;
+    Handle<SceneObject> other;
+    Handle<Recorder> buddy;
+    std::vector<Handle<SceneObject>> list;
+    int value = 0;
+    void awake() override { journal().push_back(tagName + ":awake"); }
+    void start() override { journal().push_back(tagName + ":start"); }
+    void update() override { journal().push_back(tagName + ":update"); }
+    void fixedUpdate() override { journal().push_back(tagName + ":fixed"); }
+    void lateUpdate() override { journal().push_back(tagName + ":late"); }
+    void onDestroy() override { journal().push_back(tagName + ":destroy"); }
+    void Ping() { journal().push_back(tagName + ":ping"); }
+    static void describe(ClassInfo<Recorder>& c) {
+        c.field("tagName", &Recorder::tagName)
+            .field("other", &Recorder::other)
+            .field("buddy", &Recorder::buddy)
+            .field("list", &Recorder::list)
+            .field("value", &Recorder::value)
+            .op("Ping", &Recorder::Ping);
+    }
+};
+
+// A component with only an every-frame hook, for routines.
+class Waiter : public Component {
+public:
+    std::vector<float> wokeAt;
+    int frames = 0;
+    static void describe(ClassInfo<Waiter>&) {}
+    Routine waitTwice(float s) {
+        co_await WaitSeconds{s};
+        wokeAt.push_back(Time::time());
+        co_await WaitSeconds{s};
+        wokeAt.push_back(Time::time());
+    }
+    Routine countFrames() {
+        for (;;) {
+            co_await WaitFrame{};
+            ++frames;
+        }
+    }
+    void Ping() { wokeAt.push_back(Time::time()); }
+};
+
+struct Record {
+    int a = 0;
+    Handle<SceneObject> target;
+    static void describe(RecordInfo<Record>& r) { r.field("a", &Record::a).field("target", &Record::target); }
+};
+class WithRecord : public Component {
+public:
+    std::vector<Record> records;
+    static void describe(ClassInfo<WithRecord>& c) { c.field("records", &WithRecord::records); }
+};
+
+class CoreTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static bool once = false;
+        if (once) return;
+        once = true;
+        Registry::add<Recorder>("Recorder");
+        Registry::add<Waiter>("Waiter");
+        Registry::add<WithRecord>("WithRecord");
+    }
+    void SetUp() override {
+        journal().clear();
+        engine = std::make_unique<Engine>();
+    }
+    void TearDown() override { engine.reset(); }
+    void load(const std::string& json) { engine->loadSceneFromData("T", Data::parseJson(json, "T.json"), "T.json"); }
+    void frame() { engine->frame(1.0 / 60.0); }
+    std::vector<std::string> take() {
+        auto j = journal();
+        journal().clear();
+        return j;
+    }
+    std::unique_ptr<Engine> engine;
+};
+
+TEST_F(CoreTest, LifecycleOrderOfOneFrame) {
+    load(R"({"objects":[{"name":"A","components":[{"type":"Recorder","tagName":"A"}]},
+                       {"name":"B","active":false,"components":[{"type":"Recorder","tagName":"B"}]}]})");
+    // Creation runs for active and inactive objects alike, in file order.
+    EXPECT_EQ(take(), (std::vector<std::string>{"A:awake", "B:awake"}));
+    // 0.04 s of real time at scale 1 gives two physics steps, then the frame hooks.
+    engine->frame(0.04);
+    EXPECT_EQ(take(), (std::vector<std::string>{"A:start", "A:fixed", "A:fixed", "A:update", "A:late"}));
+    // The inactive object starts once it is activated.
+    engine->activeScene().find("B", true)->setActive(true);
+    engine->frame(0.01);
+    EXPECT_EQ(take(), (std::vector<std::string>{"B:start", "A:update", "B:update", "A:late", "B:late"}));
+}
+
+TEST_F(CoreTest, CloneMidFrameStartsBeforeItsFirstFrameAndDestructionWaitsForTheEndOfTheFrame) {
+    load(R"({"objects":[{"name":"A","components":[{"type":"Recorder","tagName":"A"}]}]})");
+    frame();
+    take();
+    SceneObject* a = engine->activeScene().find("A");
+    SceneObject* clone = engine->instantiate(*a);
+    clone->getComponent<Recorder>()->tagName = "C";
+    EXPECT_EQ(take(), (std::vector<std::string>{"A:awake"})); // the copy's awake, before its field was changed
+    Handle<SceneObject> h(a);
+    destroy(a);
+    EXPECT_TRUE(h.alive()); // still there until the end of the frame
+    engine->frame(0.02);
+    EXPECT_FALSE(h.alive());
+    auto j = take();
+    // The clone starts before its first physics step; A gets no hooks after being destroyed... its
+    // destruction was requested outside a frame, so it is flushed at the end of this one.
+    EXPECT_EQ(j, (std::vector<std::string>{"C:start", "A:fixed", "C:fixed", "A:update", "C:update", "A:late", "C:late", "A:destroy"}));
+}
+
+TEST_F(CoreTest, DestroyingAParentDestroysItsChildren) {
+    load(R"({"objects":[{"name":"P","components":[{"type":"Recorder","tagName":"P"}],
+                         "children":[{"name":"K","components":[{"type":"Recorder","tagName":"K"}]}]}]})");
+    frame();
+    SceneObject* p = engine->activeScene().find("P");
+    Handle<SceneObject> child(p->findChild("K"));
+    Handle<Recorder> rec(child->getComponent<Recorder>());
+    destroy(p);
+    frame();
+    EXPECT_FALSE(child.alive());
+    EXPECT_FALSE(rec.alive());
+    EXPECT_EQ(engine->activeScene().objectCount(), 0u);
+}
+
+TEST_F(CoreTest, DestroyingOneComponentKeepsItsObject) {
+    load(R"({"objects":[{"name":"A","components":[{"type":"Recorder","tagName":"A"},{"type":"Waiter"}]}]})");
+    frame();
+    SceneObject* a = engine->activeScene().find("A");
+    Handle<Recorder> rec(a->getComponent<Recorder>());
+    destroy(rec.get());
+    frame();
+    EXPECT_FALSE(rec.alive());
+    EXPECT_NE(a->getComponent<Waiter>(), nullptr);
+    EXPECT_EQ(a->getComponent<Recorder>(), nullptr);
+}
+
+struct ScaleCase {
+    float scale;
+    int framesFor1s; // frames of 1/60 s until a 1-second wait ends
+};
+
+class RoutineScale : public CoreTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(RoutineScale, WaitsAndDelayedCallsFollowTheTimeScale) {
+    const ScaleCase c = GetParam();
+    load(R"({"objects":[{"name":"W","components":[{"type":"Waiter"}]}]})");
+    frame();
+    Waiter* w = engine->activeScene().find("W")->getComponent<Waiter>();
+    Time::setTimeScale(c.scale);
+    w->startRoutine(w->waitTwice(1.0f));
+    w->startRoutine(w->countFrames());
+    for (int i = 0; i < 260; ++i) frame();
+    // Frame waits go on whatever the scale.
+    EXPECT_EQ(w->frames, 260);
+    if (c.framesFor1s < 0) {
+        EXPECT_TRUE(w->wokeAt.empty());
+    } else {
+        ASSERT_EQ(w->wokeAt.size(), 2u);
+        EXPECT_NEAR(w->wokeAt[1] - w->wokeAt[0], 1.0f, 1.0f / 60.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, RoutineScale,
+                         ::testing::Values(ScaleCase{0.0f, -1}, ScaleCase{0.5f, 120}, ScaleCase{1.0f, 60}));
+
+TEST_F(CoreTest, DelayedCallsRunByNameAfterTheirDelayInGameTime) {
+    load(R"({"objects":[{"name":"A","components":[{"type":"Recorder","tagName":"A"}]}]})");
+    frame();
+    take();
+    Recorder* r = engine->activeScene().find("A")->getComponent<Recorder>();
+    Time::setTimeScale(0.5f);
+    r->invoke("Ping", 1.0f);
+    auto pings = [&] {
+        int n = 0;
+        for (auto& s : take()) n += s == "A:ping";
+        return n;
+    };
+    for (int i = 0; i < 110; ++i) frame(); // 0.92 s of game time
+    EXPECT_EQ(pings(), 0);
+    for (int i = 0; i < 20; ++i) frame();
+    EXPECT_EQ(pings(), 1);
+    // At scale 0 a delayed call never comes; it also ends with its component.
+    Time::setTimeScale(0.0f);
+    r->invoke("Ping", 0.1f);
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_EQ(pings(), 0);
+    Time::setTimeScale(1.0f);
+    destroy(&r->object());
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_EQ(pings(), 0);
+    // An unknown operation is logged, not called.
+    load(R"({"objects":[{"name":"A","components":[{"type":"Recorder","tagName":"A"}]}]})");
+    LogCapture log;
+    engine->activeScene().find("A")->getComponent<Recorder>()->invoke("Nope", 0.0f);
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+TEST_F(CoreTest, RoutinesEndWithTheirComponent) {
+    load(R"({"objects":[{"name":"W","components":[{"type":"Waiter"}]}]})");
+    frame();
+    Waiter* w = engine->activeScene().find("W")->getComponent<Waiter>();
+    w->startRoutine(w->countFrames());
+    EXPECT_EQ(engine->routineCount(), 1u);
+    destroy(w);
+    frame();
+    frame();
+    EXPECT_EQ(engine->routineCount(), 0u);
+}
+
+TEST_F(CoreTest, ClonesRemapReferencesIntoTheirOwnTree) {
+    Prefab* p = Prefabs::define("CoreTestTree", Data::parseJson(R"({
+        "name":"Root","id":"root",
+        "components":[{"type":"Recorder","tagName":"R","other":"@leaf","buddy":"@leaf","list":["@root","@leaf"]}],
+        "children":[{"name":"Leaf","id":"leaf","components":[{"type":"Recorder","tagName":"L","other":"@root"}]}]})", "CoreTestTree.json"));
+    load(R"({"objects":[]})");
+    SceneObject* a = engine->instantiate(*p, Vec3{5, 0, 0});
+    SceneObject* b = engine->instantiate(*p, Vec3{9, 0, 0});
+    auto* ra = a->getComponent<Recorder>();
+    SceneObject* leafA = a->findChild("Leaf");
+    EXPECT_EQ(ra->other.get(), leafA);
+    EXPECT_EQ(ra->buddy.get(), leafA->getComponent<Recorder>());
+    ASSERT_EQ(ra->list.size(), 2u);
+    EXPECT_EQ(ra->list[0].get(), a);
+    EXPECT_EQ(ra->list[1].get(), leafA);
+    EXPECT_EQ(leafA->getComponent<Recorder>()->other.get(), a);
+    EXPECT_EQ(b->getComponent<Recorder>()->other.get(), b->findChild("Leaf"));
+    EXPECT_EQ(a->position(), (Vec3{5, 0, 0}));
+    // The template itself is untouched and not part of the scene.
+    EXPECT_EQ(p->root()->position(), (Vec3{0, 0, 0}));
+    EXPECT_EQ(engine->activeScene().objectCount(), 4u);
+}
+
+TEST_F(CoreTest, SceneLoadClearsObjectsButKeepsStatics) {
+    static Handle<SceneObject> keptStatic;
+    static int counter = 0;
+    load(R"({"objects":[{"name":"A","components":[{"type":"Recorder","tagName":"A"}]}]})");
+    keptStatic.reset(engine->activeScene().find("A"));
+    counter = 7;
+    engine->requestSceneLoad("Missing-For-Now");
+    std::string error;
+    engine->onSceneError = [&](const std::string& e) { error = e; };
+    frame();
+    EXPECT_NE(error.find("unknown scene"), std::string::npos);
+    EXPECT_TRUE(keptStatic.alive()); // a failed load keeps the old scene
+    load(R"({"objects":[{"name":"B"}]})");
+    EXPECT_FALSE(keptStatic.alive());
+    EXPECT_EQ(counter, 7);
+    EXPECT_EQ(engine->activeScene().objectCount(), 1u);
+    EXPECT_EQ(take().back(), "A:destroy");
+}
+
+struct BadData {
+    const char* json;
+    const char* message;
+};
+
+class DataErrors : public CoreTest, public ::testing::WithParamInterface<BadData> {};
+
+TEST_P(DataErrors, NameTheFileAndThePlace) {
+    try {
+        load(GetParam().json);
+        FAIL() << "loaded";
+    } catch (const DataError& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataErrors,
+    ::testing::Values(
+        BadData{R"({"objects":[{"name":"A"},{"components":[{"type":"Recorder","value":"x"}]}]})",
+                "T.json: objects[1].components[0].value: expected an integer, got a string"},
+        BadData{R"({"objects":[{"components":[{"type":"Nope"}]}]})", "T.json: objects[0].components[0].type: unknown class Nope"},
+        BadData{R"({"objects":[{"components":[{"type":"Recorder","JumpForce":1}]}]})",
+                "T.json: objects[0].components[0].JumpForce: unknown field of Recorder"},
+        BadData{R"({"objects":[{"components":[{"type":"Recorder","other":"@ghost"}]}]})",
+                "T.json: objects[0].components[0].other: unknown object @ghost"},
+        BadData{R"({"objects":[{"components":[{"type":"Recorder","buddy":"@a"}]},{"id":"a"}]})",
+                "T.json: objects[0].components[0].buddy: object @a has no component of the field's type"},
+        BadData{R"({"objects":[{"template":"NoSuchTemplate"}]})",
+                "T.json: objects[0]: unknown template \"NoSuchTemplate\""},
+        BadData{R"({"objects":[{"components":[{"type":"WithRecord","records":[{"a":1},{"b":2}]}]}]})",
+                "T.json: objects[0].components[0].records[1].b: unknown field"},
+        BadData{R"({"objects":[{"layer":40}]})", "T.json: objects[0].layer: expected a layer (0-31), got an integer"},
+        BadData{R"({"objects":[{"id":"x"},{"id":"x"}]})", "T.json: objects[1].id: id x used twice"},
+        BadData{R"({"objects":[{"name":"A",}]})", "T.json: not valid JSON: parse error at line 1, column 25: syntax error while parsing object key - unexpected '}'; expected string literal"}));
+
+TEST(RandomRanges, FollowTheirRules) {
+    Random::seed(42);
+    std::map<int, int> seen;
+    for (int i = 0; i < 20000; ++i) seen[Random::range(0, 7)]++;
+    EXPECT_EQ(seen.size(), 7u); // 0..6, never 7
+    EXPECT_EQ(seen.count(7), 0u);
+    for (auto& [v, n] : seen) EXPECT_NEAR(n, 20000 / 7, 300) << v;
+    EXPECT_EQ(Random::range(5, 5), 5); // empty range gives the minimum
+    EXPECT_EQ(Random::range(5, 2), 5);
+    EXPECT_EQ(Random::range(-3, -2), -3);
+    bool lo = false, hi = false;
+    for (int i = 0; i < 200000; ++i) {
+        float f = Random::range(6.0f, 8.0f);
+        ASSERT_GE(f, 6.0f);
+        ASSERT_LE(f, 8.0f);
+        float v = Random::value();
+        ASSERT_GE(v, 0.0f);
+        ASSERT_LE(v, 1.0f);
+        lo = lo || v < 1e-4f;
+        hi = hi || v > 1.0f - 1e-4f;
+    }
+    EXPECT_TRUE(lo && hi);
+    // The same seed gives the same sequence.
+    Random::seed(9);
+    int a = Random::range(0, 1000000);
+    Random::seed(9);
+    EXPECT_EQ(Random::range(0, 1000000), a);
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() / ("quarn-settings-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        Files::setDataDir(dir.string());
+        Settings::reload();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+TEST_F(SettingsTest, RoundTripAcrossARestart) {
+    EXPECT_FALSE(Settings::hasKey("SFXVolume"));
+    EXPECT_EQ(Settings::getFloat("SFXVolume"), 0.0f);
+    Settings::setFloat("SFXVolume", -12.5f);
+    Settings::setInt("LeftHanded", 1);
+    ASSERT_TRUE(Settings::flush());
+    Settings::reload();
+    EXPECT_EQ(Settings::getFloat("SFXVolume"), -12.5f);
+    EXPECT_EQ(Settings::getInt("LeftHanded"), 1);
+}
+
+TEST_F(SettingsTest, AnUnreadableFileIsLoggedAndReplacedByDefaults) {
+    {
+        std::string err;
+        ASSERT_TRUE(Files::writeAtomic((dir / "settings.json").string(), std::string("{not json"), err));
+    }
+    LogCapture log;
+    Settings::reload();
+    EXPECT_EQ(Settings::getInt("LeftHanded", 0), 0);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("settings.json"), std::string::npos);
+    Settings::setInt("LeftHanded", 1);
+    ASSERT_TRUE(Settings::flush());
+    Settings::reload();
+    EXPECT_EQ(Settings::getInt("LeftHanded"), 1);
+}
+
+TEST(Handles, TestLivenessOfDestroyedThings) {
+    Handle<SceneObject> h;
+    {
+        SceneObject o("x");
+        h.reset(&o);
+        EXPECT_EQ(h.get(), &o);
+    }
+    EXPECT_EQ(h.get(), nullptr);
+    // A new object in the same memory slot is not mistaken for the old one.
+    SceneObject again("y");
+    EXPECT_EQ(h.get(), nullptr);
+}
+
+} // namespace
