@@ -71,9 +71,13 @@ int run(const Options& o) {
         }
     } detach{logSink};
 
-    Engine::Engine engine;
     SceneEvents sceneEvents;
+    Engine::Engine engine;
     engine.addModule(&sceneEvents);
+    struct Shutdown {
+        Engine::Engine& e;
+        ~Shutdown() { e.shutdown(); }
+    } shutdown{engine};
     std::optional<std::string> sceneFailure;
     engine.onSceneError = [&](const std::string& what) { sceneFailure = what; };
 

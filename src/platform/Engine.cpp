@@ -24,6 +24,10 @@ void WaitFrame::await_suspend(Routine::Handle h) const noexcept {
     h.promise().resumeFrame = Time::frameCount();
 }
 
+EngineModule::~EngineModule() {
+    if (gEngine) gEngine->removeModule(this);
+}
+
 Engine::Engine() {
     assert(!gEngine && "one engine at a time");
     gEngine = this;

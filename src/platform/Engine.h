@@ -17,9 +17,10 @@
 namespace Quarn::Engine {
 
 /// A part of the engine that takes part in the frame (physics, drawing, sound, window...).
+/// A module that is destroyed first takes itself out of the running engine.
 class EngineModule {
 public:
-    virtual ~EngineModule() = default;
+    virtual ~EngineModule();
     virtual void frameBegin() {}             ///< after input, before anything else of the frame
     virtual void physicsStep(float /*dt*/) {} ///< the world step and its trigger notifications
     virtual void beforeDestroy(SceneObject&) {} ///< an object is about to go (end of frame)
@@ -44,6 +45,8 @@ public:
 
     void addModule(EngineModule* m) { modules_.push_back(m); }
     void removeModule(EngineModule* m);
+    /// Unloads the scene while the modules are still there (call before tearing down).
+    void shutdown() { unloadScene(); }
 
     // --- scenes ---
     /// Reads assets/build.json (the build list).

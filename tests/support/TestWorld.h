@@ -55,7 +55,10 @@ public:
         engine.addModule(&physics);
         engine.addModule(&gui);
     }
-    ~TestWorld() { Engine::Audio::close(); }
+    ~TestWorld() {
+        engine.shutdown();
+        Engine::Audio::close();
+    }
 
     /// Loads a scene from JSON text (named `name`).
     void loadScene(const std::string& json, const std::string& name = "Test") {
