@@ -10,6 +10,10 @@
 #include "platform/Random.h"
 #include "platform/Settings.h"
 #include "platform/Time.h"
+#include "platform/audio/Audio.h"
+#include "platform/gfx/Gui.h"
+#include "platform/physics/Physics.h"
+#include "player/PlayerCharacter.h"
 
 #include <cmath>
 #include <cstdio>
@@ -19,12 +23,23 @@
 namespace Quarn::App {
 namespace {
 
-/// Records scene loads in the event log.
+/// Records scene loads in the event log and counts the player's deaths.
 class SceneEvents : public Engine::EngineModule {
 public:
     void sceneLoaded(Engine::Scene& s) override {
         Engine::EventLog::record("scene_load", {{"scene", s.name()}, {"index", static_cast<std::int64_t>(s.buildIndex())}});
+        wasAlive = true;
     }
+    void frameEnd() override {
+        bool alive = PlayerCharacter::player.alive() && PlayerCharacter::isAlive;
+        if (PlayerCharacter::player.alive() && wasAlive && !alive) {
+            ++deaths;
+            Engine::EventLog::record("death", {{"x", static_cast<double>(PlayerCharacter::player->object().position().x)}});
+        }
+        wasAlive = alive || !PlayerCharacter::player.alive();
+    }
+    int deaths = 0;
+    bool wasAlive = true;
 };
 
 struct Failure {
@@ -71,8 +86,16 @@ int run(const Options& o) {
         }
     } detach{logSink};
 
+    Audio::open(o.headless);
+    struct CloseAudio {
+        ~CloseAudio() { Audio::close(); }
+    } closeAudio;
     SceneEvents sceneEvents;
     Engine::Engine engine;
+    PhysicsModule physics;
+    GuiModule gui(o.headless);
+    engine.addModule(&physics);
+    engine.addModule(&gui);
     engine.addModule(&sceneEvents);
     struct Shutdown {
         Engine::Engine& e;
@@ -84,6 +107,7 @@ int run(const Options& o) {
     std::string first;
     try {
         engine.loadBuildList();
+        if (Files::exists(Files::assetDir() + "/mixer.json")) Audio::loadMixerLayout(Files::assetDir() + "/mixer.json");
         first = o.scene.empty() ? engine.buildList().at(0) : o.scene;
         beforeFirstScene(o, first);
         engine.loadSceneNow(first);
@@ -104,6 +128,7 @@ int run(const Options& o) {
     for (long long f = 1; f <= frames; ++f) {
         Input::beginFrame();
         script.apply(f);
+        Audio::advance(1.0 / 60.0);
         engine.frame(1.0 / 60.0);
         if (sceneFailure) {
             std::fprintf(stderr, "quarn: %s\n", sceneFailure->c_str());
@@ -111,7 +136,7 @@ int run(const Options& o) {
         }
     }
     engine.appQuit();
-    if (o.summary) std::printf("%s\n", summaryJson(engine).c_str());
+    if (o.summary) std::printf("%s\n", summaryJson(engine, sceneEvents.deaths).c_str());
     return 0;
 }
 

@@ -1,20 +1,51 @@
 #include "app/Summary.h"
 
+#include "persistence/PersistantData.h"
+#include "player/PlayerCharacter.h"
 #include "platform/EventLog.h"
 #include "platform/Time.h"
+#include "run/LevelManager.h"
+#include "run/RunData.h"
 
 #include <cstdio>
 
 namespace Quarn::App {
 
-void beforeFirstScene(const Options&, const std::string&) {}
+void beforeFirstScene(const Options& o, const std::string& scene) {
+    if (scene == "Level_Select") return; // the menu loads the progress and starts runs itself
+    // As the menu would: the progress is loaded and a new run begins.
+    PersistantData::Load();
+    RunData::NewRun(o.endless);
+}
 
-std::string summaryJson(Engine::Engine& engine) {
-    using Engine::EventLog;
+namespace {
+std::string num(double v, const char* fmt = "%.3f") {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3f", Engine::Time::timeAsDouble());
-    std::string s = "{\"scene\":" + EventLog::quote(engine.activeScene().name()) + ",\"gameTime\":" + buf +
-                    ",\"objects\":" + std::to_string(engine.activeScene().objectCount()) + "}";
+    std::snprintf(buf, sizeof buf, fmt, v);
+    return buf;
+}
+} // namespace
+
+std::string summaryJson(Engine::Engine& engine, int deaths) {
+    using Engine::EventLog;
+    std::string s = "{\"scene\":" + EventLog::quote(engine.activeScene().name());
+    s += ",\"gameTime\":" + num(Engine::Time::timeAsDouble());
+    PlayerCharacter* p = PlayerCharacter::player.get();
+    s += ",\"playerX\":" + (p ? num(p->object().position().x) : std::string("null"));
+    s += ",\"difficulty\":" + num(LevelManager::LevelDifficulty(), "%.4f");
+    s += std::string(",\"alive\":") + (p && PlayerCharacter::isAlive ? "true" : "false");
+    s += ",\"deaths\":" + std::to_string(deaths);
+    s += ",\"killTally\":{";
+    bool first = true;
+    for (auto& [k, v] : RunData::ReturnKillTally()) {
+        s += (first ? "" : ",") + EventLog::quote(k) + ":" + std::to_string(v);
+        first = false;
+    }
+    s += "}";
+    LevelManager* lm = LevelManager::instance.get();
+    s += std::string(",\"bossDefeated\":") + (lm && PersistantData::isBossDefeated(lm->LevelID) ? "true" : "false");
+    s += ",\"objects\":" + std::to_string(engine.activeScene().objectCount());
+    s += "}";
     return s;
 }
 

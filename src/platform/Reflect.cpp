@@ -1,6 +1,7 @@
 #include "platform/Reflect.h"
 
 #include "platform/Log.h"
+#include "platform/audio/Audio.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -93,6 +94,8 @@ void FieldCodec<ClipRef>::read(ClipRef& v, const Data& d, LoadContext&, const Da
     if (d.isNull()) { v.name.clear(); return; }
     if (!d.isString()) detail::expected(p, "a sound name", d);
     v.name = d.asString();
+    // Sounds are synthesised when the data that names them is read.
+    if (!v.name.empty() && !Audio::clip(v.name)) p.fail("unknown sound \"" + v.name + "\"");
 }
 
 void readRecord(void* owner, const std::vector<FieldInfo>& fields, const Data& d, LoadContext& ctx, const DataPath& p) {

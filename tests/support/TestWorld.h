@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <unistd.h>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,7 @@ public:
         int f = ++finger_;
         queue([f, x, y] { Engine::Input::touchDown(f, {x, y}); });
         releases_.push_back(f);
+        touchAt_[f] = {x, y}; // a tap lifts where it went down
     }
     void queueKey(Engine::Key k) {
         queue([k] { Engine::Input::keyDown(k); });
@@ -82,7 +84,10 @@ public:
     /// Runs one frame of 1/60 s of real time.
     void frame(double seconds = 1.0 / 60.0) {
         Engine::Input::beginFrame();
-        for (int f : releasesDue_) Engine::Input::touchUp(f, {0, 0});
+        for (int f : releasesDue_) {
+            Engine::Input::touchUp(f, touchAt_[f]);
+            touchAt_.erase(f);
+        }
         for (auto k : keyReleasesDue_) Engine::Input::keyUp(k);
         releasesDue_ = std::move(releases_);
         releases_.clear();
@@ -111,6 +116,7 @@ private:
     std::vector<std::function<void()>> pending_;
     std::vector<int> releases_, releasesDue_;
     std::vector<Engine::Key> keyReleases_, keyReleasesDue_;
+    std::map<int, Engine::Vec2> touchAt_;
     int finger_ = 0;
 };
 

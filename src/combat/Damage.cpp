@@ -1,0 +1,41 @@
+#include "combat/Damage.h"
+
+#include "persistence/PersistantData.h"
+#include "platform/physics/Physics.h"
+
+namespace Quarn {
+
+namespace {
+// The whole pickup: the parent of the carrier, or the carrier itself when it stands alone.
+Engine::SceneObject* pickupRoot(Engine::SceneObject& carrier) {
+    return carrier.parent() ? carrier.parent() : &carrier;
+}
+} // namespace
+
+void Damage::onTriggerEnter(Engine::Collider& other) {
+    Engine::SceneObject& hit = other.object();
+    IDamageable<float>* receiver = receiverOn(hit);
+    if (!receiver) return;
+    if (flag) return;
+    if (immune.get() == &hit) return;
+
+    Engine::SceneObject& self = object();
+    // Everything but the player's shots hits once, on the first receiver that got this far.
+    if (!self.compareTag("Shot")) flag = true;
+
+    const bool player = hit.compareTag("Player");
+    if (player) {
+        if (self.compareTag("EnemyShot")) {
+            Engine::destroy(&self);
+        } else if (self.compareTag("HealthDrop")) {
+            Engine::destroy(pickupRoot(self));
+        } else if (self.compareTag("Powerup")) {
+            PersistantData::setPowerUps(PersistantData::PowerUps() + 1);
+            Engine::destroy(pickupRoot(self));
+        }
+    }
+    // Destruction waits for the end of the frame: the receiver is still called.
+    receiver->ApplyDamage(damage, source);
+}
+
+} // namespace Quarn

@@ -1,0 +1,132 @@
+#include "platform/audio/Audio.h"
+
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Reflect.h"
+#include "platform/audio/AudioMixerGroup.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundData.h"
+
+#include <map>
+#include <memory>
+
+namespace Quarn::Engine {
+namespace {
+struct AudioState {
+    Mixer mixer;
+    std::unique_ptr<AudioDevice> device;
+    std::map<std::string, ClipPtr> clips;
+};
+AudioState& state() {
+    static AudioState* s = new AudioState(); // app lifetime: sources may stop their voices at exit
+    return *s;
+}
+
+template <class T>
+void registerAsset(const std::string& name, const DataPath& where) {
+    if (Asset* existing = Assets::find(name)) {
+        // Loading the layout again (tests, a reload) finds its own handles.
+        if (!dynamic_cast<T*>(existing)) where.fail("\"" + name + "\" already names another kind of asset");
+        return;
+    }
+    Assets::add(name, std::make_unique<T>(name));
+}
+} // namespace
+
+Mixer& Audio::mixer() { return state().mixer; }
+
+AudioDevice& Audio::open(bool headless) {
+    auto& s = state();
+    s.device.reset();
+    if (!headless) {
+        std::string error;
+        s.device = SdlAudioDevice::open(s.mixer, error);
+        if (!s.device) Log::write("Audio device unavailable (" + error + "); sound runs without output");
+    }
+    if (!s.device) s.device = std::make_unique<HeadlessAudioDevice>(s.mixer);
+    return *s.device;
+}
+
+void Audio::close() { state().device.reset(); }
+
+AudioDevice* Audio::device() { return state().device.get(); }
+
+HeadlessAudioDevice* Audio::headlessDevice() {
+    auto* d = state().device.get();
+    return d && d->headless() ? static_cast<HeadlessAudioDevice*>(d) : nullptr;
+}
+
+void Audio::advance(double realSeconds) {
+    if (auto* d = state().device.get()) d->advance(realSeconds);
+}
+
+void Audio::addClip(ClipPtr clip) {
+    if (!clip) return;
+    state().clips[clip->name()] = std::move(clip);
+}
+
+ClipPtr Audio::clip(const std::string& name) {
+    auto& s = state();
+    if (name.empty()) return nullptr;
+    auto it = s.clips.find(name);
+    if (it != s.clips.end()) return it->second;
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name[0] == '.') return nullptr;
+    const std::string path = Files::assetDir() + "/sounds/" + name + ".json";
+    if (!Files::exists(path)) return nullptr;
+    const Data d = Data::loadJsonFile(path);
+    ClipPtr c = synthesizeSound(name, d, DataPath(path));
+    s.clips[name] = c;
+    return c;
+}
+
+void Audio::loadMixerLayout(const std::string& path) {
+    applyMixerLayout(Data::loadJsonFile(path), DataPath(path));
+}
+
+void Audio::applyMixerLayout(const Data& layout, const DataPath& where) {
+    Mixer& m = mixer();
+    readMixerLayout(m, layout, where);
+    for (int g = 0; g < m.groupCount(); ++g) registerAsset<AudioMixerGroup>(m.groupName(g), where);
+    for (Mixer::SnapshotId i = 0; !m.snapshotName(i).empty(); ++i) registerAsset<MixerSnapshot>(m.snapshotName(i), where);
+}
+
+void Audio::reset() {
+    auto& s = state();
+    s.device.reset();
+    s.mixer.reset();
+    s.clips.clear();
+}
+
+void Audio::registerComponents() {
+    if (!Registry::find("AudioSource")) Registry::add<AudioSource>("AudioSource");
+}
+
+// --- mixer handles --------------------------------------------------------------
+
+Mixer::GroupId AudioMixerGroup::id() const { return Audio::mixer().findGroup(group_); }
+
+bool AudioMixerGroup::owns(const std::string& parameter) const {
+    Mixer& m = Audio::mixer();
+    const Mixer::GroupId g = m.parameterGroup(parameter);
+    const Mixer::GroupId self = m.findGroup(group_);
+    return g >= 0 && self >= 0 && m.isInSubtree(g, self);
+}
+
+bool AudioMixerGroup::setFloat(const std::string& parameter, float value) const {
+    return owns(parameter) && Audio::mixer().setParameter(parameter, value);
+}
+
+bool AudioMixerGroup::getFloat(const std::string& parameter, float& value) const {
+    return owns(parameter) && Audio::mixer().getParameter(parameter, value);
+}
+
+bool AudioMixerGroup::clearFloat(const std::string& parameter) const {
+    return owns(parameter) && Audio::mixer().clearParameter(parameter);
+}
+
+void MixerSnapshot::transitionTo(float timeToReach) const {
+    Mixer& m = Audio::mixer();
+    m.transitionTo(m.findSnapshot(snapshot_), timeToReach);
+}
+
+} // namespace Quarn::Engine

@@ -1,0 +1,82 @@
+#pragma once
+// Sound output devices that pull the mixer's stream.
+//  - HeadlessAudioDevice: no hardware. The game loop advances its clock with
+//    advance(seconds); it mixes exactly that many frames (fractions of a frame
+//    carry over, so 60 advances of 1/60 s mix exactly 48000 frames) and can
+//    keep what it mixed for inspection.
+//  - SdlAudioDevice: SDL2's audio device at 48 kHz, 32-bit float, stereo; its
+//    audio thread calls Mixer::mix.
+#include "platform/audio/Mixer.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Quarn::Engine {
+
+class AudioDevice {
+public:
+    explicit AudioDevice(Mixer& mixer) : mixer_(mixer) {}
+    virtual ~AudioDevice() = default;
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    Mixer& mixer() const { return mixer_; }
+    /// True for the device without hardware.
+    virtual bool headless() const = 0;
+    /// Called once per frame with the real (unscaled) frame time: the device
+    /// without hardware mixes that much; the real device ignores it (its own
+    /// thread pulls the stream).
+    virtual void advance(double seconds) = 0;
+
+private:
+    Mixer& mixer_;
+};
+
+class HeadlessAudioDevice final : public AudioDevice {
+public:
+    explicit HeadlessAudioDevice(Mixer& mixer) : AudioDevice(mixer) {}
+    bool headless() const override { return true; }
+    /// Mixes `seconds` of output (negative or NaN: nothing). Whole frames are
+    /// mixed; the fraction left over is kept for the next call.
+    void advance(double seconds) override;
+    /// Mixes exactly `frames` frames.
+    void mixFrames(std::int64_t frames);
+
+    /// Starts keeping the mixed output (interleaved stereo) from the next frame on.
+    void startCapture();
+    void stopCapture() { capturing_ = false; }
+    bool capturing() const { return capturing_; }
+    /// Interleaved stereo: frame k of the capture is at [2k] (left) and [2k+1] (right).
+    const std::vector<float>& captured() const { return captured_; }
+    /// The sound-clock frame of the capture's first frame.
+    std::int64_t captureStartSample() const { return captureStart_; }
+    /// Forgets what was captured; the capture goes on from the next frame mixed.
+    void clearCapture();
+
+private:
+    double carry_ = 0; // fraction of a frame not yet mixed
+    bool capturing_ = false;
+    std::int64_t captureStart_ = 0;
+    std::vector<float> captured_;
+    std::vector<float> scratch_;
+};
+
+class SdlAudioDevice final : public AudioDevice {
+public:
+    /// Opens SDL's default output device (initialising SDL's audio subsystem
+    /// if needed) and starts it. Returns nullptr with the reason in `error`.
+    static std::unique_ptr<SdlAudioDevice> open(Mixer& mixer, std::string& error);
+    ~SdlAudioDevice() override;
+    bool headless() const override { return false; }
+    void advance(double) override {}
+
+private:
+    SdlAudioDevice(Mixer& mixer, std::uint32_t id, bool ownsSubsystem)
+        : AudioDevice(mixer), id_(id), ownsSubsystem_(ownsSubsystem) {}
+    std::uint32_t id_;
+    bool ownsSubsystem_;
+};
+
+} // namespace Quarn::Engine

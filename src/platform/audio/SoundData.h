@@ -1,0 +1,42 @@
+#pragma once
+// Sound descriptions and the mixer layout read from data files. Every error is
+// a DataError whose message names the file and the place.
+//
+// A sound file (assets/sounds/NAME.json) is an effect or a music clip:
+//   {"kind": "effect", "waveform": "square", "pitch": [220, 660], "duration": 0.15,
+//    "envelope": {"attack": 0.005, "decay": 0.05, "sustain": 0.6, "release": 0.06},
+//    "volume": 0.4}
+//   {"kind": "music", "bpm": 120, "bars": 4, "beatsPerBar": 4, "stepsPerBeat": 4, "loop": true,
+//    "tracks": [{"instrument": "kick", "pattern": "x . . . x . . . | x . . . x . x ."},
+//               {"instrument": {"preset": "bass", "lowpass": 500}, "pattern": ["C2 - . C2", "Eb2 . G2 ."],
+//                "volume": 0.8, "pan": -0.2}]}
+// Instrument keys (also allowed at the top of an effect): "preset", "waveform"
+// (sine, square, triangle, saw, noise), "envelope", "volume", "duty", "noise",
+// "lowpass", "highpass", "detune" (cents), "pitchDrop" (semitones),
+// "pitchDropTime", "vibrato" ([hz, cents]), "hitNote" (a note name). Effects add
+// "pitch" (Hz, or [start, end]), "duration" and "seed"; music gives its length
+// as "beats" or as "bars" × "beatsPerBar" (4 by default).
+//
+// The mixer layout:
+//   {"groups": [{"name": "Music", "parent": "Master", "volume": 0, "expose": "MusicVolume"},
+//               {"name": "MusicPlayback", "parent": "Music"}],
+//    "snapshots": [{"name": "MusicMute", "volumes": {"MusicPlayback": -80}}]}
+// Groups are listed parents first; "Master" exists already and may be listed to
+// set its volume or expose it.
+#include "platform/Data.h"
+#include "platform/audio/Mixer.h"
+#include "platform/audio/Synth.h"
+
+namespace Quarn::Engine {
+
+/// Reads an instrument description (a preset name or an object).
+Instrument readInstrument(const Data& d, const DataPath& where);
+EffectDesc readEffect(const Data& d, const DataPath& where);
+MusicDesc readMusic(const Data& d, const DataPath& where);
+/// Reads a sound description of either kind and synthesises its clip.
+ClipPtr synthesizeSound(const std::string& name, const Data& d, const DataPath& where);
+
+/// Adds the layout's groups, exposed parameters and snapshots to `mixer`.
+void readMixerLayout(Mixer& mixer, const Data& d, const DataPath& where);
+
+} // namespace Quarn::Engine

@@ -1,0 +1,237 @@
+#include "platform/gfx/Gui.h"
+
+#include "platform/Input.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Offscreen.h"
+#include "platform/gfx/Picture.h"
+#include "platform/gfx/Animator.h"
+#include "platform/gfx/Widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quarn::Engine {
+namespace {
+GuiModule* gCurrent = nullptr;
+
+const char* const kAnchorNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight", "MiddleLeft", "MiddleCenter",
+                                    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+
+bool contains(const RectInt& r, Vec2 p) {
+    return p.x >= static_cast<float>(r.x) && p.x < static_cast<float>(r.x + r.w) && p.y >= static_cast<float>(r.y) &&
+           p.y < static_cast<float>(r.y + r.h);
+}
+} // namespace
+
+void FieldCodec<TextAnchor>::read(TextAnchor& v, const Data& d, LoadContext&, const DataPath& p) {
+    if (d.isInt() && d.asInt() >= 0 && d.asInt() <= 8) {
+        v = static_cast<TextAnchor>(d.asInt());
+        return;
+    }
+    if (d.isString())
+        for (int i = 0; i < 9; ++i)
+            if (d.asString() == kAnchorNames[i]) {
+                v = static_cast<TextAnchor>(i);
+                return;
+            }
+    p.fail("expected an anchor (UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, "
+           "LowerLeft, LowerCenter or LowerRight)");
+}
+
+void GuiStyle::describe(RecordInfo<GuiStyle>& r) {
+    r.field("textColor", &GuiStyle::textColor)
+        .field("alignment", &GuiStyle::alignment)
+        .field("fontSize", &GuiStyle::fontSize)
+        .field("background", &GuiStyle::background)
+        .field("bold", &GuiStyle::bold)
+        .field("backgroundColor", &GuiStyle::backgroundColor);
+}
+
+Vec2 touchToGui(Vec2 touch) { return {touch.x, static_cast<float>(Screen::height()) - touch.y}; }
+
+// --- the immediate GUI --------------------------------------------------------
+
+GuiCommand GuiCommand::fill(RectInt r, Color c) {
+    GuiCommand g;
+    g.kind = Kind::Rect;
+    g.rect = r;
+    g.color = c;
+    return g;
+}
+GuiCommand GuiCommand::image(RectInt r, const PictureRef& p, Color tint, bool fit) {
+    GuiCommand g;
+    g.kind = Kind::Picture;
+    g.rect = r;
+    g.picture = p;
+    g.color = tint;
+    g.fit = fit;
+    return g;
+}
+GuiCommand GuiCommand::words(RectInt r, const std::string& text, Color c, TextAnchor align, int fontSize, bool bold) {
+    GuiCommand g;
+    g.kind = Kind::Text;
+    g.rect = r;
+    g.text = text;
+    g.color = c;
+    g.alignment = align;
+    g.fontSize = fontSize;
+    g.bold = bold;
+    return g;
+}
+
+int Gui::defaultFontSize() { return std::max(8, static_cast<int>(std::lround(Screen::height() * 0.03))); }
+
+namespace {
+void recordBackground(GuiModule& m, RectInt r, const GuiStyle& style) {
+    if (r.w <= 0 || r.h <= 0) return;
+    if (style.backgroundColor.a > 0) m.record(GuiCommand::fill(r, style.backgroundColor));
+    if (!style.background.empty()) m.record(GuiCommand::image(r, style.background));
+}
+void recordText(GuiModule& m, RectInt r, const std::string& text, const GuiStyle& style) {
+    if (text.empty()) return;
+    m.record(GuiCommand::words(r, text, style.textColor, style.alignment,
+                               style.fontSize > 0 ? style.fontSize : Gui::defaultFontSize(), style.bold));
+}
+} // namespace
+
+bool Gui::button(RectInt r, const std::string& text, const GuiStyle& style) {
+    GuiModule* m = GuiModule::current();
+    if (!m) return false;
+    recordBackground(*m, r, style);
+    recordText(*m, r, text, style);
+    return m->buttonPressed(r);
+}
+
+bool Gui::button(RectInt r, const PictureRef& picture, const GuiStyle& style) {
+    GuiModule* m = GuiModule::current();
+    if (!m) return false;
+    recordBackground(*m, r, style);
+    if (!picture.empty() && r.w > 0 && r.h > 0) m->record(GuiCommand::image(r, picture, {1, 1, 1, 1}, true));
+    return m->buttonPressed(r);
+}
+
+void Gui::label(RectInt r, const std::string& text, const GuiStyle& style) {
+    GuiModule* m = GuiModule::current();
+    if (!m) return;
+    recordBackground(*m, r, style);
+    recordText(*m, r, text, style);
+}
+
+void Gui::drawTexture(RectInt r, const PictureRef& picture) {
+    GuiModule* m = GuiModule::current();
+    if (!m || r.w <= 0 || r.h <= 0 || picture.empty()) return;
+    m->record(GuiCommand::image(r, picture));
+}
+
+void Gui::drawRect(RectInt r, Color c) {
+    GuiModule* m = GuiModule::current();
+    if (!m || r.w <= 0 || r.h <= 0 || c.a <= 0) return;
+    m->record(GuiCommand::fill(r, c));
+}
+
+// --- the module ---------------------------------------------------------------
+
+GuiModule::GuiModule(bool headless) : headless_(headless) { gCurrent = this; }
+
+GuiModule::~GuiModule() {
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+GuiModule* GuiModule::current() { return gCurrent; }
+
+void GuiModule::attachRenderer(SDL_Renderer* r) {
+    target_ = r;
+    canvas_.reset();
+    if (r) canvas_ = std::make_unique<Canvas>(r);
+}
+
+void GuiModule::frameBegin() {}
+
+void GuiModule::sceneLoaded(Scene& s) {
+    // Read the descriptions of the pictures the scene names now, so a bad one is
+    // reported at once (drawing them waits until something is drawn).
+    for (auto& o : s.objects())
+        for (auto& c : o->components()) {
+            const PictureRef* p = nullptr;
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) p = &sr->picture;
+            else if (auto* im = dynamic_cast<UIImage*>(c.get())) p = &im->picture;
+            else if (auto* b = dynamic_cast<UIButton*>(c.get())) p = &b->picture;
+            if (p && !p->empty()) Pictures::find(p->name);
+        }
+    if (canvas_) canvas_->preload(s);
+}
+
+Offscreen& GuiModule::drawOffscreen() {
+    if (!offscreen_ || offscreen_->width() != Screen::width() || offscreen_->height() != Screen::height())
+        offscreen_ = std::make_unique<Offscreen>(Screen::width(), Screen::height());
+    offscreen_->draw(*this);
+    return *offscreen_;
+}
+
+bool saveScreenshot(const std::string& pngPath, std::string& error) {
+    GuiModule* gui = GuiModule::current();
+    if (!gui || !Engine::exists()) {
+        error = "nothing to draw (no engine with a GUI module)";
+        return false;
+    }
+    Offscreen& off = gui->drawOffscreen();
+    if (!off.ok()) {
+        error = off.error();
+        return false;
+    }
+    return off.savePng(pngPath, error);
+}
+
+void GuiModule::guiBegin() {
+    commands_.clear();
+    beganHits_.clear();
+    // Follow the presses: a new one for each touch that began, none for a finger that is gone.
+    const auto& touches = Input::touches();
+    std::erase_if(presses_, [&](const Press& p) {
+        return std::none_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == p.finger; });
+    });
+    for (const Touch& t : touches) {
+        if (t.phase != TouchPhase::Began) continue;
+        std::erase_if(presses_, [&](const Press& p) { return p.finger == t.fingerId; });
+        Press p;
+        p.finger = t.fingerId;
+        p.began = touchToGui(t.position);
+        presses_.push_back(p);
+    }
+}
+
+bool GuiModule::buttonPressed(RectInt r) {
+    bool fired = false;
+    for (const Touch& t : Input::touches()) {
+        auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.finger == t.fingerId; });
+        if (it == presses_.end()) continue;
+        if (t.phase == TouchPhase::Began) {
+            if (contains(r, it->began)) {
+                // The topmost (last drawn) button under the press takes it, at the end of the pass.
+                it->owner = r;
+                it->resolved = true;
+            }
+        } else if (t.phase == TouchPhase::Ended) {
+            if (it->claimed && it->owner == r && contains(r, touchToGui(t.position))) {
+                it->claimed = false; // one press, one answer
+                fired = true;
+            }
+        }
+    }
+    return fired;
+}
+
+void GuiModule::guiEnd() {
+    for (auto& p : presses_)
+        if (p.resolved) {
+            p.resolved = false;
+            p.claimed = true;
+        }
+    pollWidgets();
+}
+
+void GuiModule::draw() {
+    if (canvas_) canvas_->drawFrame(*this);
+}
+
+} // namespace Quarn::Engine

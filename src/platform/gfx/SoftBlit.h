@@ -1,0 +1,38 @@
+#pragma once
+// Drawing straight into a 32-bit ARGB surface in memory, for headless frames:
+// images kept with premultiplied alpha, drawn 1:1 (or turned about a pivot)
+// with a tint; turned images are made once and kept. SDL's software renderer scales, turns and tints through slow
+// general paths; the world's sprites go through these instead.
+#include "platform/Math.h"
+#include "platform/gfx/Picture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Quarn::Engine {
+
+struct SoftImage {
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> px; ///< premultiplied ARGB, rows from the top
+    static SoftImage from(const PictureImage& img);
+};
+
+/// A surface's pixels: 32-bit ARGB (alpha ignored: the target is opaque).
+struct SoftTarget {
+    std::uint32_t* px = nullptr;
+    int w = 0, h = 0;
+    int pitch = 0; ///< in pixels
+};
+
+void softClear(SoftTarget& t, Color c);
+
+/// Draws img 1:1 with its pivot (pixels from its top-left) at (x, y), mirrored
+/// as asked, multiplied by tint.
+void softDraw(SoftTarget& t, const SoftImage& img, float x, float y, float pivotX, float pivotY, bool flipX, bool flipY, Color tint);
+
+/// The image mirrored as asked and then turned by `degrees` anticlockwise about
+/// its pivot (bilinear), with the pivot's place in the new image.
+SoftImage softTurn(const SoftImage& img, float pivotX, float pivotY, float degrees, bool flipX, bool flipY, float& outPivotX,
+                   float& outPivotY);
+
+} // namespace Quarn::Engine

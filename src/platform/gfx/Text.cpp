@@ -1,0 +1,95 @@
+#include "platform/gfx/Text.h"
+
+#include "platform/Log.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace Quarn::Engine {
+namespace {
+
+std::string findFont(const char* pattern) {
+    std::string out;
+    if (!FcInit()) return out;
+    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+    if (!pat) return out;
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pat, &result);
+    if (match) {
+        FcChar8* file = nullptr;
+        FcChar8* family = nullptr;
+        // Only a DejaVu face will do: another family's metrics would move every layout.
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+            FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+            std::string(reinterpret_cast<const char*>(family)).rfind("DejaVu Sans", 0) == 0)
+            out = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pat);
+    return out;
+}
+
+struct FontStore {
+    bool ttfReady = false;
+    bool reported = false;
+    std::string paths[2];
+    bool looked[2] = {false, false};
+    std::map<std::pair<int, bool>, TTF_Font*> open;
+};
+FontStore& store() {
+    static auto* s = new FontStore(); // app lifetime: fonts stay open
+    return *s;
+}
+
+} // namespace
+
+const std::string& Fonts::path(bool bold) {
+    FontStore& s = store();
+    const int i = bold ? 1 : 0;
+    if (!s.looked[i]) {
+        s.looked[i] = true;
+        s.paths[i] = findFont(bold ? "DejaVu Sans:style=Bold" : "DejaVu Sans:style=Book");
+        if (s.paths[i].empty()) {
+            const char* fallback = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                                        : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+            if (SDL_RWops* f = SDL_RWFromFile(fallback, "rb")) {
+                SDL_RWclose(f);
+                s.paths[i] = fallback;
+            }
+        }
+    }
+    return s.paths[i];
+}
+
+TTF_Font* Fonts::get(int size, bool bold) {
+    FontStore& s = store();
+    size = std::clamp(size, 4, 512);
+    auto key = std::make_pair(size, bold);
+    if (auto it = s.open.find(key); it != s.open.end()) return it->second;
+    if (!s.ttfReady) {
+        if (TTF_Init() != 0) {
+            if (!s.reported) Log::write(std::string("Text: SDL_ttf cannot start: ") + TTF_GetError());
+            s.reported = true;
+            return nullptr;
+        }
+        s.ttfReady = true;
+    }
+    const std::string& file = path(bold);
+    TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), size);
+    if (!font) {
+        if (!s.reported)
+            Log::write(file.empty() ? std::string("Text: no DejaVu Sans font found (install fonts-dejavu-core); text is not drawn")
+                                    : "Text: cannot open " + file + ": " + TTF_GetError());
+        s.reported = true;
+    }
+    s.open[key] = font;
+    return font;
+}
+
+} // namespace Quarn::Engine

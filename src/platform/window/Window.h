@@ -1,0 +1,27 @@
+#pragma once
+// The game in a window: SDL window and renderer, events into Input, the
+// frame loop paced to the target frame rate (vsync where available), F11 for
+// fullscreen, F3 for the collider overlay; closing runs the app-quit hooks,
+// losing focus or minimising the app-pause hooks.
+#include "platform/Engine.h"
+
+#include <functional>
+#include <string>
+
+namespace Quarn::Engine {
+
+class GuiModule;
+
+struct WindowOptions {
+    std::string title = "Quarn";
+    int width = 1280, height = 720;   ///< the window's first size
+    bool fullscreen = false;
+    /// Called after every frame; false ends the loop (say, a scene failed to load).
+    std::function<bool()> afterFrame;
+};
+
+/// Opens the window and runs frames until it is closed. Returns 0, or 1 (with
+/// one line on standard error) if no window can be opened.
+int runWindowLoop(Engine& engine, GuiModule& gui, const WindowOptions& options);
+
+} // namespace Quarn::Engine

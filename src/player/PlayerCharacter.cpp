@@ -1,0 +1,176 @@
+#include "player/PlayerCharacter.h"
+
+#include "persistence/PersistantData.h"
+#include "platform/EventLog.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/gfx/Animator.h"
+#include "platform/gfx/Gui.h"
+#include "platform/physics/Physics.h"
+#include "powerups/DoubleJump.h"
+#include "run/RunData.h"
+#include "weaving/RespawnPoint.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quarn {
+
+using namespace Engine;
+
+void PlayerCharacter::describe(ClassInfo<PlayerCharacter>& c) {
+    c.field("particle", &PlayerCharacter::particle)
+        .field("landfx", &PlayerCharacter::landfx)
+        .field("deathfx", &PlayerCharacter::deathfx)
+        .field("damagefx", &PlayerCharacter::damagefx)
+        .field("uibacking", &PlayerCharacter::uibacking)
+        .field("uihealth", &PlayerCharacter::uihealth)
+        .field("JumpForce", &PlayerCharacter::JumpForce)
+        .field("WhatIsGround", &PlayerCharacter::WhatIsGround)
+        .field("maxHealth", &PlayerCharacter::maxHealth)
+        .field("push", &PlayerCharacter::push)
+        .op("Jump", &PlayerCharacter::Jump)
+        .op("Respawn", &PlayerCharacter::Respawn);
+}
+
+void PlayerCharacter::awake() {
+    player = this;
+    trans = &object();
+    isAlive = true;
+    GroundCheck = object().findChild("GroundCheck");
+    Anim = object().getComponent<Animator>();
+    body = object().getComponent<Rigidbody2D>();
+    activeScene = SceneManager::activeScene().name();
+    currentHealth = maxHealth;
+    spawnPosition_ = object().position();
+}
+
+void PlayerCharacter::fixedUpdate() {
+    isgrounded = Grounded;
+    Grounded = false;
+
+    const Vec3 centre = GroundCheck ? GroundCheck->position() : object().position();
+    for (Collider* c : Physics2D::overlapCircleAll(centre.xy(), GroundedRadius, WhatIsGround)) {
+        SceneObject& o = c->object();
+        if (auto* piece = o.getComponent<RespawnPoint>()) lastplatform = dynamic_cast<Component*>(piece);
+        if (&o != &object()) {
+            Grounded = true;
+            if (Animator* a = Anim.get()) a->setBool("Shoot", false);
+        }
+    }
+
+    if (Grounded && !isgrounded && !isjumpping) {
+        if (AudioSource* s = landfx.get()) s->play();
+        dblJump = false;
+    }
+
+    if (Animator* a = Anim.get()) {
+        a->setBool("Ground", Grounded);
+        a->setInteger("HP", static_cast<int>(std::trunc(std::clamp(currentHealth, -2147483648.0f, 2147483520.0f))));
+        if (Rigidbody2D* b = body.get()) a->setFloat("vSpeed", b->velocity().y);
+    }
+}
+
+void PlayerCharacter::Move(bool slide, bool jump) {
+    isjumpping = jump;
+    Animator* a = Anim.get();
+    Rigidbody2D* b = body.get();
+
+    auto setVx = [b](float vx) {
+        if (b) b->setVelocity({vx, b->velocity().y});
+    };
+    auto slideIf = [a, slide] {
+        if (slide && a) a->setTrigger("Slide");
+    };
+
+    if (Grounded) {
+        if (push) {
+            setVx(-2);
+            if (a) a->setBool("Push", true);
+            slideIf();
+        } else if (isAlive) {
+            setVx(5);
+            slideIf();
+        }
+    } else if (push) {
+        push = false;
+        if (a) a->setBool("Push", false);
+        slideIf();
+    }
+
+    // Without an animation controller the ground flag it would hold is Grounded itself.
+    const bool groundFlag = a ? a->getBool("Ground") : Grounded;
+    if (Grounded && jump && groundFlag) {
+        Jump();
+    } else if (jump && dynamic_cast<DoubleJump*>(RunData::GetActivePowerup()) && !dblJump &&
+               PersistantData::PowerUps() > 0) {
+        dblJump = true;
+        PersistantData::setPowerUps(PersistantData::PowerUps() - 1);
+        Jump();
+    }
+
+    if (!(currentHealth > 0) && isAlive) {
+        isAlive = false;
+        setVx(0);
+        EventLog::record("player_dying", {{"x", static_cast<double>(object().position().x)}});
+        startRoutine(Dying());
+    }
+}
+
+void PlayerCharacter::Jump() {
+    Grounded = false;
+    if (Animator* a = Anim.get()) a->setBool("Ground", false);
+    if (Rigidbody2D* b = body.get()) b->addForce({0, JumpForce});
+}
+
+Routine PlayerCharacter::Dying() {
+    if (ParticleEmitter* p = particle.get()) p->play();
+    if (AudioSource* s = deathfx.get()) s->play();
+    co_await WaitSeconds{1.0f};
+    if (Animator* a = Anim.get()) a->setBool("Dead", true);
+    isAlive = false;
+    EventLog::record("player_dead", {{"x", static_cast<double>(object().position().x)}});
+    deathEvent.raise(std::string());
+}
+
+void PlayerCharacter::ApplyDamage(float damage, const std::string&) {
+    // Whole points only: 2.7 takes 2, 0.9 nothing, -30 heals 30.
+    const float whole = std::isfinite(damage) ? std::trunc(std::clamp(damage, -1e9f, 1e9f)) : 0.0f;
+    currentHealth -= whole;
+    if (whole > 0)
+        if (AudioSource* s = damagefx.get()) s->play();
+    currentHealth = std::clamp(currentHealth, 0.0f, std::max(maxHealth, 0.0f));
+}
+
+void PlayerCharacter::onGUI() {
+    const int w = Screen::width();
+    const int h = Screen::height();
+    RectInt bar{w - w / 5 - 5, 5, w / 5, h / 20};
+    Gui::drawTexture(bar, uibacking);
+    const float fill = maxHealth > 0 ? std::floor(static_cast<float>(bar.w) * currentHealth / maxHealth) : 0.0f;
+    bar.w = static_cast<int>(std::clamp(fill, 0.0f, static_cast<float>(bar.w)));
+    Gui::drawTexture(bar, uihealth);
+}
+
+Vec3 PlayerCharacter::respawnPoint() const {
+    if (Component* piece = lastplatform.get())
+        if (auto* rp = dynamic_cast<RespawnPoint*>(piece))
+            if (SceneObject* marker = rp->respawnMarker()) return marker->position();
+    // Never stood on a level piece (or it is gone): back where the player was created.
+    return spawnPosition_;
+}
+
+void PlayerCharacter::Respawn() {
+    Vec3 p = respawnPoint();
+    p.y += activeScene == "Ocean" ? 3.0f : 0.5f;
+    object().setPosition(p);
+    if (Rigidbody2D* b = body.get()) {
+        b->setVelocity({0, 0});
+        b->wakeUp();
+    }
+    if (Animator* a = Anim.get()) a->setBool("Dead", false);
+    isAlive = true;
+    currentHealth = maxHealth;
+    EventLog::record("player_respawn", {{"x", static_cast<double>(p.x)}, {"y", static_cast<double>(p.y)}});
+}
+
+} // namespace Quarn

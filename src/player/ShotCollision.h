@@ -1,0 +1,21 @@
+#pragma once
+// On scene objects that stop shots: the player's shots go back to the pool,
+// enemy shots are destroyed.
+#include "platform/Engine.h"
+
+namespace Quarn {
+
+class PlayerCharacterControl;
+
+class ShotCollision : public Engine::Component {
+public:
+    /// The control of the live player (refreshed when it is gone).
+    static inline Engine::Handle<PlayerCharacterControl> charControl;
+
+    void start() override;
+    void onTriggerEnter(Engine::Collider& other) override;
+
+    static void describe(Engine::ClassInfo<ShotCollision>&) {}
+};
+
+} // namespace Quarn

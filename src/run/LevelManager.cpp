@@ -1,0 +1,166 @@
+#include "run/LevelManager.h"
+
+#include "bosses/Boss.h"
+#include "persistence/PersistantData.h"
+#include "platform/EventLog.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "player/PlayerCharacter.h"
+#include "run/RunData.h"
+#include "services/Cheevo.h"
+
+#include <cmath>
+
+namespace Quarn {
+
+using namespace Engine;
+
+float LevelManager::LevelDifficulty() {
+    LevelManager* lm = instance.get();
+    return lm ? lm->Difficulty : 0.0f;
+}
+
+bool LevelManager::inTutorialScene() const { return SceneManager::activeScene().name() == "Tutorial"; }
+
+void LevelManager::awake() { instance = this; }
+
+void LevelManager::start() {
+    pausebuttonstyle.textColor = Color{1, 1, 1, 1};
+
+    Handle<LevelManager> self(this);
+    if (PlayerCharacter* p = PlayerCharacter::player.get()) {
+        p->deathEvent.subscribe(
+            [self](std::string id) {
+                if (LevelManager* lm = self.get()) lm->levelend(std::move(id));
+            },
+            this);
+    }
+    // The boss event outlives the scene: the handler holds this manager only
+    // weakly, is dropped by the event once the manager is gone, and is also
+    // withdrawn explicitly when the manager is destroyed.
+    bossLoadToken_ = Boss::bossLoad.subscribe(
+        [self](Boss* boss) {
+            if (LevelManager* lm = self.get()) lm->onBossLoad(boss);
+        },
+        this);
+
+    Time::setTimeScale(0);
+
+    if (!inTutorialScene())
+        for (const auto& id : enemies) RunData::RegisterEnemy(id);
+}
+
+void LevelManager::onBossLoad(Boss* boss) {
+    if (!boss) return;
+    Handle<LevelManager> self(this);
+    boss->deathevent.subscribe(
+        [self](std::string id) {
+            if (LevelManager* lm = self.get()) lm->levelend(std::move(id));
+        },
+        this);
+}
+
+void LevelManager::onDestroy() {
+    if (bossLoadToken_) Boss::bossLoad.unsubscribe(bossLoadToken_);
+    bossLoadToken_ = 0;
+}
+
+void LevelManager::fixedUpdate() {
+    if (inTutorialScene()) return;
+    PlayerCharacter* p = PlayerCharacter::player.get();
+    if (!p) return;
+    if (!(BossLocation > 0)) {
+        if (!warnedBossLocation_) Log::write("LevelManager: BossLocation must be positive; the difficulty stays " +
+                                             std::to_string(Difficulty));
+        warnedBossLocation_ = true;
+        return;
+    }
+    Difficulty = p->object().position().x / BossLocation;
+}
+
+void LevelManager::onGUI() {
+    const int w = Screen::width();
+    const int h = Screen::height();
+    if (!Startstate) {
+        if (Gui::button(RectInt{0, 0, w, h}, "Tap to Start", pausebuttonstyle)) {
+            Startstate = true;
+            Time::setTimeScale(1);
+            EventLog::record("tap", {{"action", std::string("start")}});
+        }
+    }
+    if (!PausedState) {
+        if (Gui::button(RectInt{10, 10, 64, 64}, pauseSprite, pausebuttonstyle)) pause();
+    }
+}
+
+void LevelManager::pause() {
+    if (SceneObject* panel = PausePanel.get()) panel->setActive(true);
+    PausedState = true;
+    Time::setTimeScale(0);
+    EventLog::record("pause");
+}
+
+void LevelManager::unpause() {
+    if (SceneObject* panel = PausePanel.get()) panel->setActive(false);
+    PausedState = false;
+    Time::setTimeScale(1);
+    EventLog::record("unpause");
+}
+
+void LevelManager::startgame() {
+    Startstate = true;
+    Time::setTimeScale(1);
+    EventLog::record("tap", {{"action", std::string("startgame")}});
+}
+
+void LevelManager::levelend(std::string) {
+    // 1. the run's kills
+    if (!inTutorialScene()) Cheevo::ReportAchievementIncrements(RunData::ReturnKillTally());
+
+    // 2. a try, while the level's boss stands
+    if ((LevelID == "Jungle" && !PersistantData::isBossDefeated(LevelID)) ||
+        (LevelID == "Ocean" && !PersistantData::isBossDefeated(LevelID)))
+        PersistantData::incrimentLevelTries(LevelID);
+
+    // 3. the run's one respawn offer
+    bool offered = false;
+    if (LevelID != "Tutorial" && !RunData::GetRespawned()) {
+        if (SceneObject* b = retrybutton.get()) b->setActive(true);
+        RunData::SetRespawned(true);
+        offered = true;
+    }
+
+    // 4. the death panel
+    if (SceneObject* panel = DeathPanel.get()) panel->setActive(true);
+
+    // 5. the distance reached
+    float score = RunData::GetScore();
+    if (SceneObject* t = PlayerCharacter::trans.get()) score = t->position().x;
+    RunData::SetScore(score);
+
+    // 6. the endless high score
+    if (RunData::GetEndless() && score > static_cast<float>(PersistantData::levelHighScore(LevelID))) {
+        const float clamped = std::fmin(std::fmax(score, -2147483648.0f), 2147483520.0f);
+        const int whole = static_cast<int>(std::trunc(clamped));
+        PersistantData::SetHighScore(LevelID, whole);
+        Cheevo::ReportHighScore(LevelID, static_cast<long long>(whole));
+    }
+
+    // 7.
+    PersistantData::Save();
+
+    EventLog::record("level_end", {{"level", LevelID}, {"score", static_cast<double>(score)}, {"respawnOffered", offered}});
+}
+
+void LevelManager::respawn() {
+    if (SceneObject* b = retrybutton.get()) b->setActive(false);
+    if (SceneObject* panel = DeathPanel.get()) panel->setActive(false);
+    pause();
+    EventLog::record("respawn");
+}
+
+void LevelManager::onAppPause() { pause(); }
+
+void LevelManager::onAppQuit() { PersistantData::Save(); }
+
+} // namespace Quarn

@@ -1,0 +1,39 @@
+#include "weaving/WorldThread.h"
+
+#include "platform/Log.h"
+
+namespace Quarn {
+
+iWeavable* WorldThread::Next(int state) {
+    iWeavable* piece = getNext(state);
+    if (!piece) return nullptr;
+    lastLocation += piece->NextLocation();
+    return piece;
+}
+
+iWeavable* WorldThread::clonePiece(const Engine::TemplateRef& t) {
+    if (!t) {
+        reportOnce("a template of the thread is missing");
+        return nullptr;
+    }
+    Engine::SceneObject* clone = Engine::instantiate(*t.prefab);
+    if (!clone) {
+        reportOnce("template " + t.prefab->name() + " is empty");
+        return nullptr;
+    }
+    iWeavable* piece = clone->getComponent<iWeavable>();
+    if (!piece) {
+        reportOnce("template " + t.prefab->name() + " has no piece component on its root");
+        Engine::destroy(clone);
+    }
+    return piece;
+}
+
+void WorldThread::reportOnce(const std::string& what) {
+    for (auto& r : reported_)
+        if (r == what) return;
+    reported_.push_back(what);
+    Engine::Log::write(className() + " on " + object().name + ": " + what);
+}
+
+} // namespace Quarn

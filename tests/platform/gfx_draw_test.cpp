@@ -1,0 +1,189 @@
+// Drawing: pictures rasterised from shape descriptions, the camera, depth
+// order, and a headless screenshot of the drawing test scene.
+#include "platform/gfx/Offscreen.h"
+#include "platform/gfx/GfxDemo.h"
+#include "platform/gfx/Picture.h"
+#include "tests/platform/gfx_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+using namespace Quarn;
+using namespace Quarn::Engine;
+
+namespace {
+
+::testing::AssertionResult near(Color got, const char* hex, float tol = 0.03f) {
+    Color want;
+    unsigned r, g, b;
+    std::sscanf(hex, "#%02x%02x%02x", &r, &g, &b);
+    want = {r / 255.0f, g / 255.0f, b / 255.0f, 1};
+    if (std::fabs(got.r - want.r) <= tol && std::fabs(got.g - want.g) <= tol && std::fabs(got.b - want.b) <= tol)
+        return ::testing::AssertionSuccess();
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", static_cast<unsigned>(got.r * 255 + 0.5f), static_cast<unsigned>(got.g * 255 + 0.5f),
+                  static_cast<unsigned>(got.b * 255 + 0.5f));
+    return ::testing::AssertionFailure() << "got " << buf << ", want " << hex;
+}
+
+Color at(const PictureImage& img, int x, int y) {
+    const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) + static_cast<std::size_t>(x)) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+PictureImage drawn(const char* json) { return rasterise(PictureDef::read(Data::parseJson(json, "pic.json"), "pic", "pic.json")); }
+
+TEST(Pictures, ShapesFillsOutlinesAndGradients) {
+    // 2 x 1 units at 20 pixels a unit: 40 x 20 pixels.
+    PictureImage img = drawn(R"({"size": [2, 1], "density": 20, "shapes": [
+        {"type": "rect", "size": [2, 1], "fill": "#ff0000", "outline": "#0000ff", "outlineWidth": 0.2},
+        {"type": "circle", "center": [0.5, 0], "radius": 0.25, "fill": "#00ff00"}]})");
+    ASSERT_EQ(img.width, 40);
+    ASSERT_EQ(img.height, 20);
+    EXPECT_TRUE(near(at(img, 10, 10), "#ff0000")) << "inside";
+    EXPECT_TRUE(near(at(img, 1, 10), "#0000ff")) << "the outline lies inside the edge";
+    EXPECT_TRUE(near(at(img, 30, 10), "#00ff00")) << "a later shape on top";
+    EXPECT_FLOAT_EQ(at(img, 10, 10).a, 1.0f);
+
+    PictureImage disc = drawn(R"({"size": [1, 1], "density": 40, "shapes": [{"type": "circle", "radius": 0.5, "fill": "#ffffff"}]})");
+    EXPECT_EQ(at(disc, 0, 0).a, 0.0f) << "outside the circle stays clear";
+    EXPECT_EQ(at(disc, 20, 20).a, 1.0f);
+    const float edge = at(disc, 33, 5).a; // on the rim, 45 degrees up
+    EXPECT_GT(edge, 0.1f) << "edges are smooth";
+    EXPECT_LT(edge, 0.9f);
+
+    PictureImage grad = drawn(R"({"size": [1, 1], "density": 50, "shapes": [
+        {"type": "polygon", "points": [[-0.5, -0.5], [0.5, -0.5], [0.5, 0.5], [-0.5, 0.5]], "fill": {"top": "#000000", "bottom": "#ffffff"}}]})");
+    EXPECT_LT(at(grad, 25, 2).r, 0.1f) << "top";
+    EXPECT_GT(at(grad, 25, 47).r, 0.9f) << "bottom";
+    EXPECT_NEAR(at(grad, 25, 25).r, 0.5f, 0.05f);
+
+    PictureImage rounded = drawn(R"({"size": [1, 1], "density": 40, "shapes": [{"type": "rect", "size": [1, 1], "radius": 0.3, "fill": "#ffffff"}]})");
+    EXPECT_EQ(at(rounded, 0, 0).a, 0.0f) << "rounded corner";
+    EXPECT_EQ(at(rounded, 20, 0).a, 1.0f) << "straight edge";
+}
+
+TEST(Pictures, BadDescriptionsFailWithFileAndPlace) {
+    struct Case {
+        const char* json;
+        const char* message;
+    } cases[] = {
+        {R"({"shapes": []})", "pic.json: size: expected the picture's size"},
+        {R"({"size": [1, 1], "shapes": [{"type": "hexagon"}]})", "pic.json: shapes[0].type: unknown shape type hexagon"},
+        {R"({"size": [1, 1], "shapes": [{"type": "rect", "colour": "#fff"}]})", "pic.json: shapes[0].colour: unknown key"},
+        {R"({"size": [1, 1], "shapes": [{"type": "circle", "radius": 1, "fill": "red"}]})", "pic.json: shapes[0].fill: expected a colour"},
+        {R"({"size": [1, 1], "shapes": [{"type": "polygon", "points": [[0, 0], [1, 1]]}]})", "pic.json: shapes[0].points: expected a list of at least 3"},
+        {R"({"size": [0, 1]})", "pic.json: size: expected a width and height above 0"},
+        {R"({"size": [1, 1], "shapes": [{"type": "rect", "fill": {"top": "#ffffff"}}]})", "pic.json: shapes[0].fill: a gradient needs both"},
+    };
+    for (const Case& c : cases) {
+        try {
+            PictureDef::read(Data::parseJson(c.json, "pic.json"), "pic", "pic.json");
+            ADD_FAILURE() << "read: " << c.json;
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+class DrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Pictures::define("gfxtest_red", Data::parseJson(R"({"size": [2, 2], "shapes": [{"type": "rect", "size": [2, 2], "fill": "#ff0000"}]})", "red.json"));
+        Pictures::define("gfxtest_blue", Data::parseJson(R"({"size": [2, 2], "shapes": [{"type": "rect", "size": [2, 2], "fill": "#0000ff"}]})", "blue.json"));
+    }
+    Quarn::Test::TestWorld world;
+};
+
+TEST_F(DrawTest, FartherSpritesFirstThenByOrder) {
+    world.loadScene(R"({"settings": {"background": "#000000"}, "objects": [
+        {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10]},
+        {"name": "Near", "position": [0, 0, 0], "components": [{"type": "SpriteRenderer", "picture": "gfxtest_red"}]},
+        {"name": "Far", "position": [0.5, 0, 5], "components": [{"type": "SpriteRenderer", "picture": "gfxtest_blue"}]},
+        {"name": "High", "position": [-4, 0, 0], "components": [{"type": "SpriteRenderer", "picture": "gfxtest_red", "order": 2}]},
+        {"name": "Low", "position": [-4.5, 0, 0], "components": [{"type": "SpriteRenderer", "picture": "gfxtest_blue", "order": 1}]}]})");
+    world.frame();
+    Offscreen& off = world.gui.drawOffscreen();
+    ASSERT_TRUE(off.ok()) << off.error();
+    EXPECT_TRUE(near(off.pixel(640 + 36, 360), "#ff0000")) << "the nearer sprite covers the farther one listed after it";
+    EXPECT_TRUE(near(off.pixel(640 + 72 + 10, 360), "#0000ff")) << "the farther one shows beside it";
+    EXPECT_TRUE(near(off.pixel(640 - 4 * 72 - 36, 360), "#ff0000")) << "same depth: the higher order on top";
+    EXPECT_TRUE(near(off.pixel(5, 5), "#000000")) << "the background colour of the scene";
+}
+
+TEST_F(DrawTest, TheCameraCentresTheViewAndSetsItsHeight) {
+    world.loadScene(R"({"settings": {"cameraHeight": 20, "background": "#000000"}, "objects": [
+        {"name": "Cam", "tag": "MainCamera", "position": [10, 0, -10]},
+        {"name": "A", "position": [10, 0, 0], "scale": [0.5, 0.5], "components": [{"type": "SpriteRenderer", "picture": "gfxtest_red"}]},
+        {"name": "B", "position": [15, -5, 0], "components": [{"type": "SpriteRenderer", "picture": "gfxtest_blue"}]}]})");
+    world.frame();
+    Offscreen& off = world.gui.drawOffscreen();
+    // 20 units over 720 pixels: 36 a unit. A is 1 x 1 unit (scale 0.5) at the centre.
+    EXPECT_TRUE(near(off.pixel(640, 360), "#ff0000"));
+    EXPECT_TRUE(near(off.pixel(640 + 16, 360 - 16), "#ff0000"));
+    EXPECT_TRUE(near(off.pixel(640 + 20, 360 - 20), "#000000")) << "outside its one unit";
+    // B: 5 units right and 5 down -> (820, 540), 2 units (72 pixels) wide.
+    EXPECT_TRUE(near(off.pixel(820 + 30, 540 + 30), "#0000ff"));
+    EXPECT_TRUE(near(off.pixel(820 + 40, 540), "#000000"));
+}
+
+TEST_F(DrawTest, ATintColoursAndAHiddenObjectIsNotDrawn) {
+    world.loadScene(R"({"settings": {"background": "#000000"}, "objects": [
+        {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10]},
+        {"name": "A", "position": [0, 0, 0], "components": [{"type": "SpriteRenderer", "picture": "gfxtest_red", "tint": [1, 1, 1, 0.5]}]},
+        {"name": "B", "position": [4, 0, 0], "active": false, "components": [{"type": "SpriteRenderer", "picture": "gfxtest_red"}]}]})");
+    world.frame();
+    Offscreen& off = world.gui.drawOffscreen();
+    EXPECT_TRUE(near(off.pixel(640, 360), "#800000", 0.02f));
+    EXPECT_TRUE(near(off.pixel(640 + 4 * 72, 360), "#000000"));
+}
+
+TEST(Screenshot, TheDrawingTestSceneShowsItsShapesButtonAndText) {
+    Quarn::Test::TestWorld world;
+    world.engine.loadSceneNow("GfxTest");
+    world.frames(10);
+    Offscreen& off = world.gui.drawOffscreen();
+    ASSERT_TRUE(off.ok()) << off.error();
+    ASSERT_EQ(off.width(), 1280);
+    // World (x, y) is at pixel (640 + 72 x, 360 - 72 y).
+    EXPECT_TRUE(near(off.pixel(200, 650), "#2a9d8f")) << "ground";
+    EXPECT_TRUE(near(off.pixel(352, 324), "#e63946")) << "the red box at (-4, 0.5)";
+    EXPECT_TRUE(near(off.pixel(1000, 144), "#fff3b0", 0.06f)) << "the sun's centre at (5, 3)";
+    EXPECT_TRUE(near(off.pixel(900, 4), "#1d3557", 0.06f)) << "the sky's top";
+    EXPECT_TRUE(near(off.pixel(520, 640), "#264653")) << "the widget button";
+    EXPECT_TRUE(near(off.pixel(1070, 30), "#e76f51")) << "the immediate-GUI button";
+    int white = 0;
+    for (int y = 20; y < 110; ++y)
+        for (int x = 20; x < 620; ++x)
+            if (Color p = off.pixel(x, y); p.r > 0.9f && p.g > 0.9f && p.b > 0.9f) ++white;
+    EXPECT_GT(white, 300) << "the title text";
+
+    const std::string png = world.data.path() + "/shot.png";
+    std::string error;
+    ASSERT_TRUE(saveScreenshot(png, error)) << error;
+    std::ifstream f(png, std::ios::binary);
+    char sig[8] = {};
+    f.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    EXPECT_FALSE(saveScreenshot("/nonexistent-folder/x.png", error));
+    EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos) << error;
+}
+
+TEST(Screenshot, ClickingTheSceneButtonsAndSpaceStepTheTint) {
+    Quarn::Test::TestWorld world;
+    world.engine.loadSceneNow("GfxTest");
+    world.frame();
+    auto* demo = world.component<GfxDemo>("Demo");
+    ASSERT_NE(demo, nullptr);
+    world.queueTouch(640, 720 - 660); // the widget button
+    world.frames(3);
+    world.queueTouch(1100, 720 - 50); // the immediate-GUI button
+    world.frames(3);
+    world.queueKey(Key::Space);
+    world.frames(2);
+    EXPECT_EQ(demo->presses, 3);
+}
+
+} // namespace
