@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include "app/Bot.h"
 #include "app/InputScript.h"
 #include "app/Summary.h"
 #include "platform/Engine.h"
@@ -13,6 +14,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/gfx/Gui.h"
 #include "platform/physics/Physics.h"
+#include "platform/window/Window.h"
 #include "player/PlayerCharacter.h"
 
 #include <cmath>
@@ -120,21 +122,46 @@ int run(const Options& o) {
     }
 
     if (!o.headless) {
-        std::fprintf(stderr, "quarn: the window is not available in this build yet; use --headless\n");
-        return 2;
+        WindowOptions wo;
+        wo.width = o.width;
+        wo.height = o.height;
+        wo.afterFrame = [&] { return !sceneFailure; };
+        int rc = runWindowLoop(engine, gui, wo);
+        if (sceneFailure) {
+            std::fprintf(stderr, "quarn: %s\n", sceneFailure->c_str());
+            return 2;
+        }
+        return rc;
     }
 
+    Bot bot;
+    auto screenshot = [&]() -> bool {
+        std::string error;
+        if (!saveScreenshot(o.screenshot, error)) {
+            std::fprintf(stderr, "quarn: --screenshot: %s\n", error.c_str());
+            return false;
+        }
+        return true;
+    };
     const long long frames = std::llround(o.seconds * 60.0);
+    const long long shotFrame = o.screenshotAt >= 0 ? std::max<long long>(1, std::llround(o.screenshotAt * 60.0)) : -1;
+    bool shotTaken = false;
     for (long long f = 1; f <= frames; ++f) {
         Input::beginFrame();
         script.apply(f);
+        if (o.bot) bot.act(f);
         Audio::advance(1.0 / 60.0);
         engine.frame(1.0 / 60.0);
         if (sceneFailure) {
             std::fprintf(stderr, "quarn: %s\n", sceneFailure->c_str());
             return 2;
         }
+        if (!o.screenshot.empty() && f == shotFrame) {
+            if (!screenshot()) return 1;
+            shotTaken = true;
+        }
     }
+    if (!o.screenshot.empty() && !shotTaken && !screenshot()) return 1;
     engine.appQuit();
     if (o.summary) std::printf("%s\n", summaryJson(engine, sceneEvents.deaths).c_str());
     return 0;

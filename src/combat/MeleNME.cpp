@@ -9,6 +9,15 @@ namespace Quarn {
 
 using namespace Engine;
 
+void MeleNME::describe(ClassInfo<MeleNME>& c) {
+    describeBase(c);
+    c.field("speed", &MeleNME::speed)
+        .field("attackSFX", &MeleNME::attackSFX)
+        .field("movement", &MeleNME::movement)
+        .field("trigger", &MeleNME::trigger)
+        .op("Attack", &MeleNME::Attack);
+}
+
 void MeleNME::start() {
     SceneObject* root = object().parent();
     Anim = root ? root->getComponent<Animator>() : nullptr;

@@ -25,14 +25,7 @@ public:
     void start() override;
     void Attack();
 
-    static void describe(Engine::ClassInfo<MeleNME>& c) {
-        describeBase(c);
-        c.field("speed", &MeleNME::speed)
-            .field("attackSFX", &MeleNME::attackSFX)
-            .field("movement", &MeleNME::movement)
-            .field("trigger", &MeleNME::trigger)
-            .op("Attack", &MeleNME::Attack);
-    }
+    static void describe(Engine::ClassInfo<MeleNME>& c);
 };
 
 } // namespace Quarn

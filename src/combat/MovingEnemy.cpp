@@ -7,6 +7,11 @@ namespace Quarn {
 
 using namespace Engine;
 
+void MovingEnemy::describe(ClassInfo<MovingEnemy>& c) {
+    describeBase(c);
+    c.field("speed", &MovingEnemy::speed).field("trigger", &MovingEnemy::trigger).op("Attack", &MovingEnemy::Attack);
+}
+
 void MovingEnemy::start() {
     rbody = object().getComponent<Rigidbody2D>();
     if (trigger >= 0 && trigger < kSlots)

@@ -19,10 +19,7 @@ public:
     void start() override;
     void Attack();
 
-    static void describe(Engine::ClassInfo<MovingEnemy>& c) {
-        describeBase(c);
-        c.field("speed", &MovingEnemy::speed).field("trigger", &MovingEnemy::trigger).op("Attack", &MovingEnemy::Attack);
-    }
+    static void describe(Engine::ClassInfo<MovingEnemy>& c);
 };
 
 } // namespace Quarn

@@ -10,6 +10,14 @@ namespace Quarn {
 
 using namespace Engine;
 
+void nme::describe(ClassInfo<nme>& c) {
+    describeBase(c);
+    c.field("shot", &nme::shot)
+        .field("shotspeed", &nme::shotspeed)
+        .field("shotSFX", &nme::shotSFX)
+        .op("Shoot", &nme::Shoot);
+}
+
 void nme::start() {
     SceneObject* root = object().parent();
     Anim = root ? root->getComponent<Animator>() : nullptr;

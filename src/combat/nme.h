@@ -28,13 +28,7 @@ public:
         return slot >= 0 && slot < kSlots && static_cast<bool>(RangeIndicators[static_cast<std::size_t>(slot)]);
     }
 
-    static void describe(Engine::ClassInfo<nme>& c) {
-        describeBase(c);
-        c.field("shot", &nme::shot)
-            .field("shotspeed", &nme::shotspeed)
-            .field("shotSFX", &nme::shotSFX)
-            .op("Shoot", &nme::Shoot);
-    }
+    static void describe(Engine::ClassInfo<nme>& c);
 
 private:
     /// The stage pattern drawn on start, one bit per stage from 2 up (0 = fire there).

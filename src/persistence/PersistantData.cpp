@@ -1,4 +1,5 @@
 #include "persistence/PersistantData.h"
+#include "platform/EventLog.h"
 
 #include <climits>
 #include <filesystem>
@@ -108,6 +109,7 @@ void PersistantData::Save() {
         return;
     }
     Engine::Settings::flush();
+    Engine::EventLog::record("save", {{"file", std::string("quarndata.dat")}, {"bytes", static_cast<std::int64_t>(bytes.size())}});
 }
 
 int PersistantData::ldIndexOf(const std::string& key) {

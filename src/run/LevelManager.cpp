@@ -20,9 +20,10 @@ float LevelManager::LevelDifficulty() {
     return lm ? lm->Difficulty : 0.0f;
 }
 
-bool LevelManager::inTutorialScene() const { return SceneManager::activeScene().name() == "Tutorial"; }
-
-void LevelManager::awake() { instance = this; }
+void LevelManager::awake() {
+    instance = this;
+    tutorialScene_ = SceneManager::activeScene().name() == "Tutorial";
+}
 
 void LevelManager::start() {
     pausebuttonstyle.textColor = Color{1, 1, 1, 1};
@@ -46,7 +47,7 @@ void LevelManager::start() {
 
     Time::setTimeScale(0);
 
-    if (!inTutorialScene())
+    if (!tutorialScene_)
         for (const auto& id : enemies) RunData::RegisterEnemy(id);
 }
 
@@ -66,7 +67,7 @@ void LevelManager::onDestroy() {
 }
 
 void LevelManager::fixedUpdate() {
-    if (inTutorialScene()) return;
+    if (tutorialScene_) return;
     PlayerCharacter* p = PlayerCharacter::player.get();
     if (!p) return;
     if (!(BossLocation > 0)) {
@@ -115,7 +116,7 @@ void LevelManager::startgame() {
 
 void LevelManager::levelend(std::string) {
     // 1. the run's kills
-    if (!inTutorialScene()) Cheevo::ReportAchievementIncrements(RunData::ReturnKillTally());
+    if (!tutorialScene_) Cheevo::ReportAchievementIncrements(RunData::ReturnKillTally());
 
     // 2. a try, while the level's boss stands
     if ((LevelID == "Jungle" && !PersistantData::isBossDefeated(LevelID)) ||

@@ -73,7 +73,7 @@ private:
     bool warnedBossLocation_ = false;
     int bossLoadToken_ = 0;
     void onBossLoad(Boss* boss);
-    bool inTutorialScene() const;
+    bool tutorialScene_ = false; ///< the active scene on creation was "Tutorial"
 };
 
 } // namespace Quarn

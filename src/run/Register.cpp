@@ -1,11 +1,17 @@
 #include "platform/Reflect.h"
+#include "run/CameraFollow.h"
 #include "run/LevelManager.h"
+#include "run/LevelTransition.h"
+#include "run/ParallaxingObject.h"
 
 namespace Quarn {
 
 // The component classes of this folder, by the names scene files use.
 void registerRunComponents() {
     Engine::Registry::add<LevelManager>("LevelManager");
+    Engine::Registry::add<CameraFollow>("CameraFollow");
+    Engine::Registry::add<ParallaxingObject>("ParallaxingObject");
+    Engine::Registry::add<LevelTransition>("LevelTransition");
 }
 
 } // namespace Quarn

@@ -140,6 +140,25 @@ TEST_F(DrawTest, ATintColoursAndAHiddenObjectIsNotDrawn) {
     EXPECT_TRUE(near(off.pixel(640 + 4 * 72, 360), "#000000"));
 }
 
+TEST_F(DrawTest, SoftEdgesBlendPixelByPixel) {
+    // Red fading in from the left over black: each pixel's red is its own coverage.
+    Pictures::define("gfxtest_fade", Data::parseJson(R"({"size": [4, 1], "density": 18,
+        "shapes": [{"type": "rect", "size": [4, 1], "fill": {"left": "#ff000000", "right": "#ff0000ff"}}]})", "fade.json"));
+    world.loadScene(R"({"settings": {"background": "#000000"}, "objects": [
+        {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10]},
+        {"name": "F", "position": [0, 0, 0], "components": [{"type": "SpriteRenderer", "picture": "gfxtest_fade"}]}]})");
+    world.frame();
+    Offscreen& off = world.gui.drawOffscreen();
+    // The picture spans x 496..784 (4 units of 72 pixels).
+    float last = -1;
+    for (int x = 500; x < 780; x += 1) {
+        const float r = off.pixel(x, 360).r;
+        EXPECT_NEAR(r, (x + 0.5f - 496) / 288.0f, 0.03f) << "x " << x;
+        EXPECT_GE(r, last) << "x " << x;
+        last = r;
+    }
+}
+
 TEST(Screenshot, TheDrawingTestSceneShowsItsShapesButtonAndText) {
     Quarn::Test::TestWorld world;
     world.engine.loadSceneNow("GfxTest");

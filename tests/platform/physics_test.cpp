@@ -267,6 +267,40 @@ TEST_F(PhysicsFixture, EnterAndLeaveCountPerColliderPair) {
     EXPECT_EQ(child->getComponent<CircleCollider2D>()->attachedRigidbody(), body->getComponent<Rigidbody2D>());
 }
 
+TEST_F(PhysicsFixture, ColliderBelongsToTheNearestBodyAboveIt) {
+    // A trigger with no body beside a static wall: two static colliders never notify.
+    SceneObject* wall = object("Wall", {0, 0});
+    box(wall, {1, 1});
+    auto* wallProbe = wall->addComponent<Probe>();
+    SceneObject* shield = object("Shield", {0.2f, 0});
+    auto* area = box(shield, {1, 1}, true);
+    step(2);
+    EXPECT_EQ(wallProbe->enters, 0);
+    EXPECT_EQ(area->attachedRigidbody(), nullptr);
+    // Parented under a dynamic body, it becomes a part of that body (and moves with it).
+    SceneObject* player = object("Player", {0.2f, 0}, Body::Dynamic);
+    circle(player, 0.2f, true);
+    shield->setParent(player);
+    step();
+    EXPECT_EQ(area->attachedRigidbody(), player->getComponent<Rigidbody2D>());
+    EXPECT_EQ(count("Wall>enter:Shield"), 1);
+    // The body goes: the shield is static again and the pair stops notifying.
+    destroy(player->getComponent<Rigidbody2D>());
+    step(2);
+    EXPECT_EQ(area->attachedRigidbody(), nullptr);
+    EXPECT_EQ(count("Wall>exit:Shield"), 1);
+    // A body type changed at run time: static, then dynamic, then it falls.
+    SceneObject* crate = object("Crate", {10, 0}, Body::Static);
+    box(crate, {1, 1});
+    auto* rb = crate->getComponent<Rigidbody2D>();
+    rb->gravityScale = 1;
+    step(5);
+    EXPECT_EQ(crate->position().y, 0.0f);
+    rb->setBodyType(BodyType::Dynamic);
+    step(5);
+    EXPECT_LT(crate->position().y, -0.05f);
+}
+
 // --- destroyed and disabled colliders ----------------------------------------------
 
 TEST_F(PhysicsFixture, DestroyedColliderTellsOnlyTheLiveOtherSide) {

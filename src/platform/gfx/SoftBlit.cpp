@@ -77,9 +77,7 @@ void overRow(std::uint32_t* dst, const std::uint32_t* src, int n) {
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff) continue;
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
         // 255 - alpha in every 16-bit lane of its pixel.
-        __m128i a = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
-        a = _mm_shufflelo_epi16(a, _MM_SHUFFLE(0, 0, 0, 0));
-        a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(0, 0, 0, 0));
+        const __m128i a = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16)); // [a, a] per pixel
         const __m128i aLo = _mm_sub_epi16(c255, _mm_unpacklo_epi32(a, a));
         const __m128i aHi = _mm_sub_epi16(c255, _mm_unpackhi_epi32(a, a));
         __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), aLo);

@@ -180,7 +180,6 @@ public:
     void beforeDestroy(SceneObject& o) override;
     void frameEnd() override;
     void sceneUnloading(Scene& s) override;
-    void sceneLoaded(Scene& s) override;
     /// Draws colliders and triggers (toggled by F3 in a window).
     bool debugDraw = false;
     /// The outlines of every enabled collider, in world coordinates, in creation order.

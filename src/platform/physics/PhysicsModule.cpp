@@ -77,8 +77,6 @@ void PhysicsModule::sceneUnloading(Scene&) {
     adopted_ = true;
 }
 
-void PhysicsModule::sceneLoaded(Scene&) {}
-
 std::vector<DebugShape> PhysicsModule::debugShapes() const { return world_->debugShapes(); }
 
 // --- Physics2D ------------------------------------------------------------------------

@@ -10,10 +10,6 @@ ServicesModule::ServicesModule() {
     LocalAdService::instance().restart();
 }
 
-ServicesModule::~ServicesModule() {
-    if (Engine::exists()) Engine::instance().removeModule(this);
-}
-
 void ServicesModule::frameBegin() {
     LocalGameServices::instance().pump();
     LocalAdService::instance().pump();

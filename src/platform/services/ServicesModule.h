@@ -14,8 +14,6 @@ namespace Quarn::Engine {
 class ServicesModule : public EngineModule {
 public:
     ServicesModule();
-    /// Takes itself out of the running engine, so it may die before the engine.
-    ~ServicesModule() override;
     ServicesModule(const ServicesModule&) = delete;
     ServicesModule& operator=(const ServicesModule&) = delete;
 

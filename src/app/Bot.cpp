@@ -1,0 +1,178 @@
+#include "app/Bot.h"
+
+#include "combat/IDamageable.h"
+#include "persistence/LeftHandedToggle.h"
+#include "platform/Engine.h"
+#include "platform/EventLog.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
+#include "platform/gfx/Widgets.h"
+#include "platform/physics/Physics.h"
+#include "player/PlayerCharacter.h"
+#include "run/LevelManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quarn::App {
+
+using namespace Engine;
+
+namespace {
+
+/// Solid terrain the runner could stand on or bump into at a point.
+bool solidAt(Vec2 p, float r, const SceneObject& self) {
+    for (Collider* c : Physics2D::overlapCircleAll(p, r, LayerMask{0xffffffffu})) {
+        if (c->isTrigger) continue;
+        const SceneObject& o = c->object();
+        if (&o == &self || o.isDescendantOf(&self)) continue;
+        if (o.compareTag("Shot") || o.compareTag("EnemyShot") || o.compareTag("Player")) continue;
+        if (!Physics2D::layersCollide(self.layer(), o.layer())) continue;
+        // Scenery on the pass-through layers does not stop the runner.
+        if (o.layer() == 9 || o.layer() == 10) continue;
+        return true;
+    }
+    return false;
+}
+
+/// A hostile thing (something that can be hurt, or an enemy shot) ahead of the runner within `range`.
+bool threatAhead(Vec3 from, float range, float height, const SceneObject& self, bool shotsOnly) {
+    Scene& scene = SceneManager::activeScene();
+    for (auto& up : scene.objects()) {
+        SceneObject& o = *up;
+        if (!o.activeInHierarchy() || o.destroyPending() || &o == &self) continue;
+        Vec3 p = o.position();
+        float dx = p.x - from.x, dy = p.y - from.y;
+        if (dx < 0.3f || dx > range || std::fabs(dy) > height) continue;
+        if (shotsOnly) {
+            if (o.compareTag("EnemyShot")) return true;
+            continue;
+        }
+        for (auto& c : o.components())
+            if (dynamic_cast<IDamageable<float>*>(c.get()) && !dynamic_cast<PlayerCharacter*>(c.get())) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void Bot::releaseDue(long long frame) {
+    if (releaseFrame_ >= 0 && frame >= releaseFrame_) {
+        Input::touchUp(finger_, touchAt_);
+        releaseFrame_ = -1;
+    }
+}
+
+void Bot::tap(Vec2 pos, long long frame, const char* why) {
+    if (releaseFrame_ >= 0) return; // one finger at a time, as a person taps
+    ++finger_;
+    Input::touchDown(finger_, pos);
+    touchAt_ = pos;
+    releaseFrame_ = frame + 2;
+    last_ = why;
+    EventLog::record("bot", {{"action", std::string(why)}});
+}
+
+bool Bot::pressWidgetOf(const std::string& objectName, long long frame, const char* why) {
+    SceneObject* o = SceneManager::activeScene().find(objectName);
+    if (!o) return false;
+    auto* w = o->getComponentInChildren<UIButton>();
+    if (!w || !w->shown()) return false;
+    RectInt r = w->screenRect();
+    tap({static_cast<float>(r.x + r.w / 2), static_cast<float>(Screen::height() - (r.y + r.h / 2))}, frame, why);
+    return true;
+}
+
+void Bot::act(long long frame) {
+    releaseDue(frame);
+    if (releaseFrame_ >= 0) return;
+    const int W = Screen::width(), H = Screen::height();
+    LevelManager* lm = LevelManager::instance.get();
+    PlayerCharacter* pc = PlayerCharacter::player.get();
+    if (!lm || !pc) return;
+
+    // The screen's buttons first: start, the respawn offer, resume.
+    if (frame >= nextUi_) {
+        if (!lm->tapped() && !lm->PausedState) {
+            nextUi_ = frame + 30;
+            tap({static_cast<float>(W / 2), static_cast<float>(H / 2)}, frame, "start");
+            return;
+        }
+        if (SceneObject* offer = lm->retrybutton.get(); offer && offer->activeInHierarchy()) {
+            nextUi_ = frame + 30;
+            if (auto* b = offer->getComponentInChildren<UIButton>(); b && b->shown()) {
+                RectInt r = b->screenRect();
+                tap({static_cast<float>(r.x + r.w / 2), static_cast<float>(H - (r.y + r.h / 2))}, frame, "respawn offer");
+                return;
+            }
+        }
+        if (lm->PausedState) {
+            nextUi_ = frame + 30;
+            if (SceneObject* panel = lm->PausePanel.get()) {
+                for (auto* b : panel->getComponentsInChildren<UIButton>())
+                    if (b->shown()) {
+                        RectInt r = b->screenRect();
+                        tap({static_cast<float>(r.x + r.w / 2), static_cast<float>(H - (r.y + r.h / 2))}, frame, "resume");
+                        return;
+                    }
+            }
+            return;
+        }
+    }
+    if (Time::timeScale() == 0 || !PlayerCharacter::isAlive) return;
+
+    const bool left = LeftHandedToggle::lefthanded;
+    const float moveX = left ? W * 0.75f : W * 0.25f;
+    const float actX = left ? W * 0.25f : W * 0.75f;
+    const Vec2 jumpAt{moveX, H * 0.75f}, slideAt{moveX, H * 0.25f}, shootAt{actX, H * 0.25f};
+
+    SceneObject& self = pc->object();
+    const Vec3 p = self.position();
+    Vec2 v{5, 0};
+    if (auto* rb = self.getComponent<Rigidbody2D>()) v = rb->velocity();
+    const float speed = std::max(v.x, 3.0f);
+    const bool grounded = pc->grounded();
+
+    // Where the feet are: just below the runner's lowest collider.
+    float foot = p.y - 0.5f;
+    for (Collider* c : self.getComponentsInChildren<Collider>()) {
+        if (c->isTrigger) continue;
+        if (auto* b = dynamic_cast<BoxCollider2D*>(c)) foot = std::min(foot, p.y + b->offset.y - b->size.y * 0.5f * std::fabs(self.lossyScale().y));
+        if (auto* cc = dynamic_cast<CircleCollider2D*>(c)) foot = std::min(foot, p.y + cc->offset.y - cc->radius);
+    }
+
+    if (grounded && frame >= nextJump_) {
+        // A gap: no ground under the feet a little ahead.
+        const float lead = 0.25f * speed;
+        bool gap = true;
+        for (float dx = lead; dx <= lead + 0.6f; dx += 0.2f)
+            if (solidAt({p.x + dx, foot - 0.15f}, 0.12f, self)) gap = false;
+        // A wall or step: something solid ahead at foot or knee height.
+        const float ahead = 0.7f + 0.12f * speed;
+        bool step = solidAt({p.x + ahead, foot + 0.35f}, 0.15f, self);
+        // Something low to pass under: solid at head height, free at knee height.
+        bool head = solidAt({p.x + ahead + 0.4f, foot + 1.5f}, 0.2f, self);
+        if (gap || step) {
+            nextJump_ = frame + 20;
+            tap(jumpAt, frame, gap ? "jump gap" : "jump obstacle");
+            return;
+        }
+        if (head && frame >= nextSlide_) {
+            nextSlide_ = frame + 30;
+            tap(slideAt, frame, "slide");
+            return;
+        }
+        // An enemy shot at body height coming in: hop over it.
+        if (threatAhead(p, 2.5f, 0.8f, self, true)) {
+            nextJump_ = frame + 20;
+            tap(jumpAt, frame, "jump shot");
+            return;
+        }
+    }
+    if (frame >= nextShot_ && threatAhead(p, 11.0f, 2.5f, self, false)) {
+        nextShot_ = frame + 12;
+        tap(shootAt, frame, "shoot");
+    }
+}
+
+} // namespace Quarn::App
