@@ -1,4 +1,5 @@
 #include "platform/Demo.h"
+#include "platform/KeyBinding.h"
 #include "platform/Reflect.h"
 #include "platform/audio/Audio.h"
 #include "platform/physics/Physics.h"
@@ -10,6 +11,7 @@ namespace Quarn::Engine {
 // The engine's own component classes (bodies, colliders, sprites, sounds, widgets...).
 void registerPlatformComponents() {
     registerDemoComponents();
+    Registry::add<KeyBinding>("KeyBinding");
     Audio::registerComponents();
     registerPhysicsComponents();
     registerAnimationComponents();

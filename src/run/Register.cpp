@@ -1,4 +1,6 @@
 #include "platform/Reflect.h"
+#include "run/FPSDisplay.h"
+#include "run/InitScene.h"
 #include "run/CameraFollow.h"
 #include "run/LevelManager.h"
 #include "run/LevelTransition.h"
@@ -8,6 +10,10 @@ namespace Quarn {
 
 // The component classes of this folder, by the names scene files use.
 void registerRunComponents() {
+    Engine::Registry::add<InitScene>("InitScene");
+    Engine::Registry::add<MenuButtons>("MenuButtons");
+    Engine::Registry::add<FPSDisplay>("FPSDisplay");
+    Engine::Registry::add<DebugScript>("DebugScript");
     Engine::Registry::add<LevelManager>("LevelManager");
     Engine::Registry::add<CameraFollow>("CameraFollow");
     Engine::Registry::add<ParallaxingObject>("ParallaxingObject");
