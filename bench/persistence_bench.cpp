@@ -40,3 +40,5 @@ void BM_SaveDefaultProgress(benchmark::State& state) {
 BENCHMARK(BM_SaveDefaultProgress)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
+
+BENCHMARK_MAIN();

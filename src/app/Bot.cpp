@@ -8,6 +8,7 @@
 #include "platform/Time.h"
 #include "platform/gfx/Widgets.h"
 #include "platform/physics/Physics.h"
+#include "platform/services/LocalAdService.h"
 #include "player/PlayerCharacter.h"
 #include "run/LevelManager.h"
 
@@ -86,6 +87,8 @@ bool Bot::pressWidgetOf(const std::string& objectName, long long frame, const ch
 void Bot::act(long long frame) {
     releaseDue(frame);
     if (releaseFrame_ >= 0) return;
+    // While the video plays, hands off (a stray tap could hit its Skip button).
+    if (LocalAdService::instance().showing()) return;
     const int W = Screen::width(), H = Screen::height();
     LevelManager* lm = LevelManager::instance.get();
     PlayerCharacter* pc = PlayerCharacter::player.get();

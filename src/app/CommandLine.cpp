@@ -8,9 +8,9 @@
 namespace Quarn::App {
 
 const char* usageLine() {
-    return "usage: quarn [--scene NAME] [--endless] [--data-dir DIR] [--seed N] [--size WxH] | "
+    return "usage: quarn [--scene NAME] [--endless] [--data-dir DIR] [--seed N] [--size WxH] [--ads MODE] | "
            "quarn --headless --scene NAME --seconds S [--endless] [--seed N] [--data-dir DIR] [--input FILE] "
-           "[--bot] [--events FILE] [--screenshot FILE.png] [--screenshot-at T] [--summary] [--size WxH]";
+           "[--bot] [--events FILE] [--screenshot FILE.png] [--screenshot-at T] [--summary] [--size WxH] [--ads MODE]";
 }
 
 namespace {
@@ -67,6 +67,11 @@ Options parseCommandLine(int argc, char** argv) {
         else if (a == "--screenshot-at") o.screenshotAt = parseSeconds(a, value());
         else if (a == "--summary") o.summary = true;
         else if (a == "--assets") o.assetDir = value();
+        else if (a == "--ads") {
+            o.ads = value();
+            if (o.ads != "normal" && o.ads != "fail" && o.ads != "unready" && o.ads != "skip" && o.ads != "finish")
+                throw UsageError("--ads: expected normal, fail, unready, skip or finish, got \"" + o.ads + "\"");
+        }
         else if (a == "--size") {
             std::string v = value();
             int w = 0, h = 0;

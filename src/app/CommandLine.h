@@ -23,6 +23,7 @@ struct Options {
     bool summary = false;
     int width = 1280, height = 720;
     std::string assetDir;
+    std::string ads;            ///< normal, fail, unready, skip or finish (the local ad service)
 };
 
 class UsageError : public std::runtime_error {

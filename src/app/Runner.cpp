@@ -14,6 +14,8 @@
 #include "platform/audio/Audio.h"
 #include "platform/gfx/Gui.h"
 #include "platform/physics/Physics.h"
+#include "platform/services/LocalAdService.h"
+#include "platform/services/ServicesModule.h"
 #include "platform/window/Window.h"
 #include "player/PlayerCharacter.h"
 
@@ -96,8 +98,15 @@ int run(const Options& o) {
     Engine::Engine engine;
     PhysicsModule physics;
     GuiModule gui(o.headless);
+    ServicesModule services;
     engine.addModule(&physics);
     engine.addModule(&gui);
+    engine.addModule(&services);
+    if (!o.ads.empty()) {
+        AdMode mode;
+        adModeFromName(o.ads, mode); // checked by the command line
+        LocalAdService::instance().setMode(mode);
+    }
     engine.addModule(&sceneEvents);
     struct Shutdown {
         Engine::Engine& e;

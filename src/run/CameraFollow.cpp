@@ -22,6 +22,7 @@ void CameraFollow::lateUpdate() {
     // A camera that started before the player existed takes it now.
     if (!player) player = PlayerCharacter::trans;
     SceneObject* p = player.get();
+    if (p && p->destroyPending()) p = nullptr; // going at the end of this frame: gone already
 
     if (exited && p) {
         const float s = p->position().y - object().position().y < 0 ? -1.0f : 1.0f;

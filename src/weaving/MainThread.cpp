@@ -1,7 +1,7 @@
 #include "weaving/MainThread.h"
 
-#include "run/LevelManager.h"
 #include "platform/Random.h"
+#include "run/LevelManager.h"
 #include "run/RunData.h"
 
 namespace Quarn {

@@ -42,6 +42,11 @@ protected:
     }
     E::Collider& collider(const std::string& name) { return *w->component<E::Collider>(name); }
     void stage(E::Component* c) { c->onTriggerEnter(collider("Indicator")); }
+    /// Runs frames until one of them ran a physics step (a frame of 1/60 s runs at most one).
+    void step() {
+        do w->frame();
+        while (w->engine.stepsLastFrame() == 0);
+    }
 
     std::unique_ptr<Quarn::Test::TestWorld> w;
 };
@@ -128,14 +133,14 @@ TEST_F(HazardTest, LogIsLaunchedLeftWithAHopAtTheFirstStageOnly) {
     EXPECT_FLOAT_EQ(rb->velocity().y, 0) << "held by its constraints";
     stage(log);
     EXPECT_EQ(rb->getConstraints(), E::Constraints::none());
-    E::Engine::instance().frame(E::Time::fixedDeltaTime); // one physics step
+    step();
     EXPECT_NEAR(rb->velocity().x, -log->logspeed, 0.05);
     // The force for one 0.02 s step on mass 2, less a step of gravity.
     EXPECT_NEAR(rb->velocity().y, log->logforce * 0.02f / 2 - 9.81f * 0.02f, 0.1);
     EXPECT_GT(rb->angularVelocity(), 0);
     const float vy = rb->velocity().y;
     stage(log);
-    E::Engine::instance().frame(E::Time::fixedDeltaTime);
+    step();
     EXPECT_LT(rb->velocity().y, vy) << "later stages add nothing";
 }
 

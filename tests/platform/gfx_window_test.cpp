@@ -3,8 +3,12 @@
 // mouse-made touches ignored (one tap acts once), keys without repeats, and
 // controller buttons on the game's keys.
 #include "platform/window/EventInput.h"
+#include "platform/window/Window.h"
+#include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace Quarn::Engine;
 
@@ -136,6 +140,59 @@ TEST_F(EventInputTest, LosingFocusLiftsFingersOffTheScreen) {
     EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Ended);
     EXPECT_LT(Input::getTouch(0).position.x, 0) << "lifted where no button is";
     EXPECT_FALSE(Input::getKey(Key::Space));
+}
+
+// --- the loop, on SDL's dummy video driver ---------------------------------------
+
+class AppHooks : public Component {
+public:
+    int pauses = 0, quits = 0, frames = 0;
+    void update() override { ++frames; }
+    void onAppPause() override { ++pauses; }
+    void onAppQuit() override { ++quits; }
+    static void describe(ClassInfo<AppHooks>&) {}
+};
+
+TEST(WindowLoop, FocusLossPausesOnceAndClosingQuits) {
+    if (!Registry::find("AppHooks")) Registry::add<AppHooks>("AppHooks");
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Quarn::Test::TestWorld world;
+    world.loadScene(R"({"objects": [{"name": "H", "components": [{"type": "AppHooks"}]}]})");
+    auto* hooks = world.component<AppHooks>("H");
+    int frame = 0;
+    auto push = [](Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+    };
+    WindowOptions options;
+    options.width = 320;
+    options.height = 200;
+    options.afterFrame = [&] {
+        ++frame;
+        if (frame == 2) {
+            push(SDL_WINDOWEVENT_FOCUS_LOST);
+            push(SDL_WINDOWEVENT_MINIMIZED); // one pause for both
+        } else if (frame == 4) {
+            push(SDL_WINDOWEVENT_FOCUS_GAINED);
+        } else if (frame == 5) {
+            push(SDL_WINDOWEVENT_FOCUS_LOST);
+        } else if (frame == 7) {
+            SDL_Event q{};
+            q.type = SDL_QUIT;
+            SDL_PushEvent(&q);
+        }
+        return frame < 50;
+    };
+    const int status = runWindowLoop(world.engine, world.gui, options);
+    unsetenv("SDL_VIDEODRIVER");
+    if (status != 0) GTEST_SKIP() << "no window on the dummy video driver";
+    EXPECT_EQ(hooks->pauses, 2);
+    EXPECT_EQ(hooks->quits, 1);
+    EXPECT_EQ(frame, 7) << "the loop ends with the close";
+    EXPECT_EQ(Screen::width(), 320) << "the screen is the window's drawing area";
+    Screen::setSize(1280, 720);
 }
 
 } // namespace

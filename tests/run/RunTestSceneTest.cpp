@@ -1,7 +1,9 @@
 // The test level played headless: frozen until the tap, running, falling into
 // the gap, dying, and the level end with the death panel and the respawn offer.
 #include "platform/EventLog.h"
+#include "platform/gfx/Animator.h"
 #include "platform/gfx/Widgets.h"
+#include "player/PlayerCharacterControl.h"
 #include "tests/run/LevelFixture.h"
 
 namespace Quarn {
@@ -74,6 +76,42 @@ TEST_F(RunTestScene, FrozenTappedRunningFallingDyingAndTheLevelEnd) {
     EXPECT_TRUE(shown("PausePanel"));
     EXPECT_FALSE(shown("DeathPanel"));
     EXPECT_EQ(Time::timeScale(), 0.0f);
+}
+
+TEST_F(RunTestScene, TouchesShootSlideAndJumpTheGap) {
+    tap(640, 360);
+    auto* control = pc()->object().getComponent<PlayerCharacterControl>();
+    auto* anim = pc()->object().getComponent<Engine::Animator>();
+    ASSERT_NE(control, nullptr);
+    ASSERT_EQ(control->idleShots(), 3u);
+
+    tap(1000, 100); // shoot
+    EXPECT_EQ(control->idleShots(), 2u);
+    Engine::SceneObject* shot = control->lastShot();
+    ASSERT_NE(shot, nullptr);
+    world->frames(10);
+    EXPECT_GT(shot->position().x, 1.5f) << "the shot flies right";
+
+    const int slides = anim->triggerCount("Slide");
+    tap(300, 100); // slide
+    world->frames(3);
+    EXPECT_EQ(anim->triggerCount("Slide"), slides + 1);
+    EXPECT_EQ(anim->stateName(), "Sliding");
+
+    // Jump the gap between the two ground pieces (15 to 19).
+    for (int i = 0; i < 600 && pc()->object().position().x < 12; ++i) world->frame();
+    tap(300, 500);
+    world->frames(20);
+    EXPECT_FALSE(pc()->grounded());
+    for (int i = 0; i < 300 && !(pc()->grounded() && pc()->object().position().x > 19.5f); ++i) world->frame();
+    EXPECT_TRUE(pc()->grounded());
+    EXPECT_GT(pc()->object().position().x, 19.5f);
+    EXPECT_TRUE(PlayerCharacter::isAlive);
+    EXPECT_EQ(count("level_end"), 0);
+
+    // The shot has reached the stop wall at x = 45 and is back in the pool, parked.
+    EXPECT_EQ(control->idleShots(), 3u);
+    EXPECT_EQ(shot->position().y, PlayerCharacterControl::kParked.y);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The camera follower (offset, the vertical creep while the player is outside
 // the camera's trigger area, no move while the player is dead), parallax
 // scenery and level transitions.
+#include "platform/Log.h"
 #include "platform/Time.h"
 #include "player/PlayerCharacter.h"
 #include "run/CameraFollow.h"
@@ -29,7 +30,7 @@ std::string cameraScene(float playerX, float playerY, const std::string& cameraF
        "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}, {"type": "BoxCollider2D", "size": [0.8, 1.5]},
                       {"type": "PlayerCharacter"}],
        "children": [{"name": "GroundCheck", "position": [0, -0.75, 0]},
-                    {"name": "Carried", "position": [0, 3, 0], "components": [{"type": "BoxCollider2D", "isTrigger": true}]}]}
+                    {"name": "Carried", "position": [0, 5, 0], "components": [{"type": "BoxCollider2D", "isTrigger": true}]}]}
     ]})";
 }
 
@@ -60,9 +61,9 @@ TEST_F(CameraTest, StandsAtTheOffsetRightOfThePlayer) {
     w->frames(3);
     EXPECT_FALSE(cam->exited);
     EXPECT_EQ(camPos(), (E::Vec3{104, 2, -10}));
-    player->setPosition({120, 1.5f, 0});
-    w->frame();
-    EXPECT_EQ(camPos(), (E::Vec3{124, 2, -10})) << "the x follows, the height does not";
+    player->setPosition({100.5f, 1.5f, 0}); // still inside the area
+    w->frames(2);
+    EXPECT_EQ(camPos(), (E::Vec3{104.5f, 2, -10})) << "the x follows, the height does not";
 }
 
 TEST_F(CameraTest, CreepsOneStepAFrameTowardsThePlayerUpToYmaxAndKeepsTheHeight) {
@@ -174,7 +175,7 @@ TEST_F(CameraTest, ParallaxSceneryNotBehindTheCameraStaysAndIsReported) {
 // --- level transitions ---
 
 TEST_F(CameraTest, FirstPlayerEntryMovesTheHeightSmoothlyToTheMarker) {
-    load(0, 1);
+    load(0, 3); // high enough to stay inside the area all along
     w->frame();
     E::SceneObject* gate = w->engine.activeScene().createObject("Gate");
     gate->setPosition({200, 0, 0});
@@ -208,7 +209,7 @@ TEST_F(CameraTest, FirstPlayerEntryMovesTheHeightSmoothlyToTheMarker) {
 }
 
 TEST_F(CameraTest, MakeTransitionKeepsWithinTheLimitsAndTheNewestWins) {
-    load(0, 1);
+    load(0, 3);
     w->frame();
     cam->makeTransition({0, 40, 0}, 0.5f);
     cam->makeTransition({0, 1, 0}, 0.5f);

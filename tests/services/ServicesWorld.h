@@ -24,7 +24,6 @@ public:
         Engine::EventLog::clearMemory();
         PersistantData::reset();
         RunData::reset();
-        world.engine.addModule(&services);
         Engine::LocalAdService::instance().setMode(std::nullopt);
     }
     ~ServicesWorld() {
@@ -44,8 +43,7 @@ public:
         return out;
     }
 
-    TestWorld world;
-    Engine::ServicesModule services;
+    TestWorld world; // its engine runs the local services
 };
 
 } // namespace Quarn::Test

@@ -12,6 +12,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/gfx/Gui.h"
 #include "platform/physics/Physics.h"
+#include "platform/services/ServicesModule.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -55,6 +56,7 @@ public:
         Engine::Audio::open(true);
         engine.addModule(&physics);
         engine.addModule(&gui);
+        engine.addModule(&services);
     }
     ~TestWorld() {
         engine.shutdown();
@@ -111,6 +113,7 @@ public:
     Engine::Engine engine;
     Engine::PhysicsModule physics;
     Engine::GuiModule gui{true};
+    Engine::ServicesModule services;
 
 private:
     std::vector<std::function<void()>> pending_;

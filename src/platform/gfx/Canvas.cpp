@@ -104,13 +104,19 @@ Canvas::~Canvas() {
     if (white_) SDL_DestroyTexture(white_);
 }
 
+void Canvas::dropStalePictures() {
+    // A picture defined again: everything drawn from the old descriptions goes.
+    if (pictureGeneration_ == Pictures::generation()) return;
+    for (auto& [n, t] : pictures_)
+        if (t) SDL_DestroyTexture(t);
+    pictures_.clear();
+    soft_.clear();
+    softBytes_ = 0;
+    pictureGeneration_ = Pictures::generation();
+}
+
 SDL_Texture* Canvas::pictureTexture(const std::string& name, float* wUnits, float* hUnits) {
-    if (pictureGeneration_ != Pictures::generation()) {
-        for (auto& [n, t] : pictures_)
-            if (t) SDL_DestroyTexture(t);
-        pictures_.clear();
-        pictureGeneration_ = Pictures::generation();
-    }
+    dropStalePictures();
     const PictureDef* def = Pictures::find(name);
     if (!def) return nullptr;
     if (wUnits) *wUnits = def->size.x;
@@ -231,6 +237,7 @@ void Canvas::drawFrame(const GuiModule& gui) {
     }
     const Scene& s = Engine::instance().activeScene();
     const CameraView cam = CameraView::of(s);
+    dropStalePictures();
     if (direct_) {
         // The world goes straight into the surface; the GUI after it through the renderer.
         SDL_RenderFlush(r_);

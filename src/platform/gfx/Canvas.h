@@ -3,7 +3,6 @@
 // renderer: the window's, or a software renderer on an offscreen surface.
 // Keeps the textures of pictures and texts made for that renderer.
 #include "platform/Math.h"
-#include "platform/Reflect.h"
 
 #include <cstdint>
 #include <functional>
@@ -65,6 +64,7 @@ private:
         int w = 0, h = 0;
         long long lastUsed = 0;
     };
+    void dropStalePictures();
     SDL_Texture* pictureTexture(const std::string& name, float* wUnits, float* hUnits);
     const TextEntry* textTexture(const std::string& text, int size, bool bold, Color c);
     struct SoftEntry;

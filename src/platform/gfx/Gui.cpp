@@ -140,12 +140,9 @@ GuiModule::~GuiModule() {
 GuiModule* GuiModule::current() { return gCurrent; }
 
 void GuiModule::attachRenderer(SDL_Renderer* r) {
-    target_ = r;
     canvas_.reset();
     if (r) canvas_ = std::make_unique<Canvas>(r);
 }
-
-void GuiModule::frameBegin() {}
 
 void GuiModule::sceneLoaded(Scene& s) {
     // Read the descriptions of the pictures the scene names now, so a bad one is
@@ -184,7 +181,6 @@ bool saveScreenshot(const std::string& pngPath, std::string& error) {
 
 void GuiModule::guiBegin() {
     commands_.clear();
-    beganHits_.clear();
     // Follow the presses: a new one for each touch that began, none for a finger that is gone.
     const auto& touches = Input::touches();
     std::erase_if(presses_, [&](const Press& p) {

@@ -7,6 +7,13 @@
 // Each pass records what it draws; the drawing happens after the world is
 // drawn. Hit tests read the touches of Input (pixels from the bottom-left),
 // so they work headless, with nothing drawn.
+//
+// The world is drawn through an orthographic camera: the scene object tagged
+// "MainCamera" gives the view's centre (x, y), the scene's settings give the
+// view's height in world units ("cameraHeight", default 10) and the clear
+// colour ("background"). SpriteRenderers are drawn farther first (larger z),
+// then by their `order`, then in scene order; particles with their emitter's z.
+// Headless, nothing is drawn unless asked (drawOffscreen, saveScreenshot).
 #include "platform/Engine.h"
 #include "platform/Math.h"
 #include "platform/Reflect.h"
@@ -72,7 +79,6 @@ class GuiModule : public EngineModule {
 public:
     explicit GuiModule(bool headless = true);
     ~GuiModule() override;
-    void frameBegin() override;
     void guiBegin() override;
     void guiEnd() override;
     void draw() override;
@@ -107,12 +113,10 @@ private:
     };
     void pollWidgets();
     bool headless_;
-    SDL_Renderer* target_ = nullptr;
     std::unique_ptr<Canvas> canvas_;
     std::unique_ptr<Offscreen> offscreen_;
     std::vector<GuiCommand> commands_;
     std::vector<Press> presses_;
-    std::vector<RectInt> beganHits_; // buttons under a press that began in this pass
 };
 
 /// Converts a touch position (pixels from the bottom-left) to GUI pixels (from the top-left).

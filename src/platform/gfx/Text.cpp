@@ -51,20 +51,23 @@ FontStore& store() {
 
 const std::string& Fonts::path(bool bold) {
     FontStore& s = store();
-    const int i = bold ? 1 : 0;
-    if (!s.looked[i]) {
-        s.looked[i] = true;
-        s.paths[i] = findFont(bold ? "DejaVu Sans:style=Bold" : "DejaVu Sans:style=Book");
-        if (s.paths[i].empty()) {
-            const char* fallback = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                                        : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-            if (SDL_RWops* f = SDL_RWFromFile(fallback, "rb")) {
-                SDL_RWclose(f);
-                s.paths[i] = fallback;
+    if (!s.looked[0]) {
+        // Both faces at once, then fontconfig lets go of its configuration.
+        for (int i = 0; i < 2; ++i) {
+            s.looked[i] = true;
+            s.paths[i] = findFont(i ? "DejaVu Sans:style=Bold" : "DejaVu Sans:style=Book");
+            if (s.paths[i].empty()) {
+                const char* fallback = i ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                                         : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+                if (SDL_RWops* f = SDL_RWFromFile(fallback, "rb")) {
+                    SDL_RWclose(f);
+                    s.paths[i] = fallback;
+                }
             }
         }
+        FcFini();
     }
-    return s.paths[i];
+    return s.paths[bold ? 1 : 0];
 }
 
 TTF_Font* Fonts::get(int size, bool bold) {

@@ -226,10 +226,9 @@ std::vector<GuiCommand> GuiModule::overlayCommands() const {
             if (im->picture.empty()) rect(r, w->color);
             else picture(r, im->picture, w->color);
         } else if (auto* b = dynamic_cast<UIButton*>(w)) {
-            Color c = w->color;
-            if (!b->interactable) c.a *= 0.5f;
-            if (b->picture.empty()) rect(r, c);
-            else picture(r, b->picture, {1, 1, 1, c.a > 0 ? 1.0f : 0.0f});
+            const float fade = b->interactable ? 1.0f : 0.5f;
+            if (b->picture.empty()) rect(r, {w->color.r, w->color.g, w->color.b, w->color.a * fade});
+            else picture(r, b->picture, {1, 1, 1, fade});
             text(*w, r, b->text, w->alignment);
         } else if (auto* g = dynamic_cast<UIToggle*>(w)) {
             // A box at the left, the label to its right.

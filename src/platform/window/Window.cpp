@@ -3,6 +3,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "platform/audio/Audio.h"
 #include "platform/gfx/Gui.h"
 #include "platform/physics/Physics.h"
 #include "platform/window/EventInput.h"
@@ -60,7 +61,8 @@ int runWindowLoop(Engine& engine, GuiModule& gui, const WindowOptions& o) {
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
-    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // Software renderers (the dummy video driver's, say) claim vsync but do not wait.
+    bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     SDL_DisplayMode mode{};
     const int refresh = SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) == 0 && mode.refresh_rate > 0
                             ? mode.refresh_rate
@@ -89,6 +91,10 @@ int runWindowLoop(Engine& engine, GuiModule& gui, const WindowOptions& o) {
 
     const Uint64 freq = SDL_GetPerformanceFrequency();
     double last = now(freq);
+    double last2 = last;
+    const double started = last;
+    long long framesRun = 0;
+    int quickPresents = 0;
     bool running = true, paused = false, fullscreen = o.fullscreen;
     auto pauseApp = [&] {
         if (paused) return;
@@ -144,9 +150,21 @@ int runWindowLoop(Engine& engine, GuiModule& gui, const WindowOptions& o) {
             const double k = std::round(dt / interval);
             if (k >= 1 && std::fabs(dt - k * interval) < 0.15 * interval) dt = k * interval;
         }
-        engine.frame(std::clamp(dt, 0.0, 0.25));
+        dt = std::clamp(dt, 0.0, 0.25);
+        Audio::advance(dt);
+        engine.frame(dt);
         SDL_RenderPresent(renderer);
+        if (vsync) {
+            // Frames coming faster than the display shows them: the driver ignores vsync; pace ourselves then.
+            quickPresents = t - last2 < 0.75 / refresh ? quickPresents + 1 : 0;
+            if (quickPresents > 30) {
+                vsync = false;
+                Log::write("Window: vsync does not hold; pacing frames by the clock");
+            }
+        }
+        last2 = t;
         if (o.afterFrame && !o.afterFrame()) break;
+        ++framesRun;
 
         // Pace to the target frame rate when vsync does not (no vsync, a faster display, or a hidden window).
         const int target = Time::targetFrameRate();
@@ -160,6 +178,8 @@ int runWindowLoop(Engine& engine, GuiModule& gui, const WindowOptions& o) {
         }
     }
     if (!running) engine.appQuit();
+    const double ran = now(freq) - started;
+    if (ran > 0) Log::write("Window: " + std::to_string(framesRun) + " frames in " + std::to_string(ran).substr(0, 5) + " s");
 
     gui.attachRenderer(nullptr); // its textures go before the renderer
     for (auto& [id, c] : pads) SDL_GameControllerClose(c);

@@ -20,7 +20,9 @@ struct WindowOptions {
     std::function<bool()> afterFrame;
 };
 
-/// Opens the window and runs frames until it is closed. Returns 0, or 1 (with
+/// Opens the window and runs frames until it is closed: each frame reads the
+/// events into Input (after Input::beginFrame), advances the sound device by
+/// the frame's real time (Audio::advance) and runs Engine::frame, which draws. Returns 0, or 1 (with
 /// one line on standard error) if no window can be opened.
 int runWindowLoop(Engine& engine, GuiModule& gui, const WindowOptions& options);
 
