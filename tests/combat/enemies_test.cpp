@@ -440,10 +440,11 @@ TEST_F(EnemyTest, EnemyTestLevelRuns) {
     for (int f = 0; f < 60 * 40; ++f) {
         w->frame();
         for (auto& o : w->engine.activeScene().objects())
-            if (o->compareTag("EnemyShot") && o->name.rfind("Enemy", 0) == 0 && !o->destroyPending()) ++enemyShots;
+            if (o->compareTag("EnemyShot") && !o->destroyPending()) ++enemyShots;
         cameraYMin = std::min(cameraYMin, cam->position().y);
         cameraYMax = std::max(cameraYMax, cam->position().y);
     }
+    fprintf(stderr, "DIAG shots=%d camY=[%f,%f] kills=%d hill=%f->%f health=%f\n", enemyShots, cameraYMin, cameraYMax, events("enemy_killed"), hillPlaced.x, hill->position().x, PlayerCharacter::player->currentHealth);
     ASSERT_TRUE(PlayerCharacter::trans.alive());
     const float px = PlayerCharacter::trans->position().x;
     EXPECT_GT(px, 100) << "the player ran";

@@ -110,6 +110,8 @@ public:
     ~Collider() override;
     bool isTrigger = false;
     Vec2 offset;
+    /// Surface friction against other solid colliders (0 = ice; a runner's feet use 0).
+    float friction = 0.4f;
     /// The body this collider belongs to (own object or nearest ancestor), or nullptr (static).
     Rigidbody2D* attachedRigidbody() const;
     /// Enables or disables the collider at run time (a disabled collider touches nothing).
@@ -120,7 +122,7 @@ public:
     void onDestroy() override;
     template <class Info> static void describeBase(Info& c) {
         // "enabled" is read (and copied on clones) for every component by the engine.
-        c.field("isTrigger", &Collider::isTrigger).field("offset", &Collider::offset);
+        c.field("isTrigger", &Collider::isTrigger).field("offset", &Collider::offset).field("friction", &Collider::friction);
     }
 
 private:

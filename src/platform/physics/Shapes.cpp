@@ -147,7 +147,7 @@ void PhysicsWorld::buildFixtures(ColliderRecord& r) {
     auto toBody = [&](Vec2 q) { return b2Mul(place, b2Vec2(q.x * ls.x, q.y * ls.y)); };
 
     b2FixtureDef def;
-    def.friction = 0.4f;
+    def.friction = c.friction < 0 ? 0.0f : c.friction;
     def.restitution = 0.0f;
     def.density = 1.0f;
     def.isSensor = r.trigger;
