@@ -118,6 +118,7 @@ int run(const Options& o) {
     std::string first;
     try {
         engine.loadBuildList();
+        if (Files::exists(Files::assetDir() + "/physics.json")) Physics2D::loadCollisionMatrix(Files::assetDir() + "/physics.json");
         if (Files::exists(Files::assetDir() + "/mixer.json")) Audio::loadMixerLayout(Files::assetDir() + "/mixer.json");
         first = o.scene.empty() ? engine.buildList().at(0) : o.scene;
         beforeFirstScene(o, first);

@@ -444,7 +444,6 @@ TEST_F(EnemyTest, EnemyTestLevelRuns) {
         cameraYMin = std::min(cameraYMin, cam->position().y);
         cameraYMax = std::max(cameraYMax, cam->position().y);
     }
-    fprintf(stderr, "DIAG shots=%d camY=[%f,%f] kills=%d hill=%f->%f health=%f\n", enemyShots, cameraYMin, cameraYMax, events("enemy_killed"), hillPlaced.x, hill->position().x, PlayerCharacter::player->currentHealth);
     ASSERT_TRUE(PlayerCharacter::trans.alive());
     const float px = PlayerCharacter::trans->position().x;
     EXPECT_GT(px, 100) << "the player ran";
