@@ -10,7 +10,7 @@ namespace Quarn::App {
 const char* usageLine() {
     return "usage: quarn [--scene NAME] [--endless] [--data-dir DIR] [--seed N] [--size WxH] [--ads MODE] | "
            "quarn --headless --scene NAME --seconds S [--endless] [--seed N] [--data-dir DIR] [--input FILE] "
-           "[--bot] [--events FILE] [--screenshot FILE.png] [--screenshot-at T] [--summary] [--size WxH] [--ads MODE]";
+           "[--bot] [--events FILE] [--screenshot FILE.png] [--screenshot-at T] [--summary] [--timing] [--size WxH] [--ads MODE]";
 }
 
 namespace {
@@ -66,6 +66,7 @@ Options parseCommandLine(int argc, char** argv) {
         else if (a == "--screenshot") o.screenshot = value();
         else if (a == "--screenshot-at") o.screenshotAt = parseSeconds(a, value());
         else if (a == "--summary") o.summary = true;
+        else if (a == "--timing") o.timing = true;
         else if (a == "--assets") o.assetDir = value();
         else if (a == "--ads") {
             o.ads = value();
@@ -90,8 +91,8 @@ Options parseCommandLine(int argc, char** argv) {
     } else {
         for (auto* f : {&o.inputFile, &o.eventsFile, &o.screenshot})
             if (!f->empty()) throw UsageError("--input, --events and --screenshot need --headless");
-        if (o.bot || o.summary || o.secondsGiven)
-            throw UsageError("--bot, --summary and --seconds need --headless");
+        if (o.bot || o.summary || o.secondsGiven || o.timing)
+            throw UsageError("--bot, --summary, --timing and --seconds need --headless");
     }
     if (!o.screenshot.empty()) {
         if (o.screenshot.size() < 5 || o.screenshot.substr(o.screenshot.size() - 4) != ".png")

@@ -23,6 +23,7 @@ struct Options {
     bool summary = false;
     int width = 1280, height = 720;
     std::string assetDir;
+    bool timing = false;        ///< print the run's costs (wall time, frame cost, memory) on standard error
     std::string ads;            ///< normal, fail, unready, skip or finish (the local ad service)
 };
 

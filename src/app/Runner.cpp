@@ -19,7 +19,12 @@
 #include "platform/window/Window.h"
 #include "player/PlayerCharacter.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -46,9 +51,22 @@ public:
     bool wasAlive = true;
 };
 
-struct Failure {
-    std::string message;
-};
+/// Peak resident memory of the process in megabytes.
+double peakRssMB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+/// Current resident memory in megabytes (from /proc), or -1.
+double currentRssMB() {
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return -1;
+    long pages = 0, resident = 0;
+    int n = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return n == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : -1;
+}
 
 } // namespace
 
@@ -156,12 +174,24 @@ int run(const Options& o) {
     const long long frames = std::llround(o.seconds * 60.0);
     const long long shotFrame = o.screenshotAt >= 0 ? std::max<long long>(1, std::llround(o.screenshotAt * 60.0)) : -1;
     bool shotTaken = false;
+    // --timing: what the run costs (measured outside the game's logic, which never sees it).
+    std::vector<float> frameMs;
+    if (o.timing) frameMs.reserve(static_cast<std::size_t>(frames));
+    std::size_t maxObjects = 0;
+    double rssAfterMinute = -1;
+    const auto runStart = std::chrono::steady_clock::now();
     for (long long f = 1; f <= frames; ++f) {
         Input::beginFrame();
         script.apply(f);
         if (o.bot) bot.act(f);
         Audio::advance(1.0 / 60.0);
+        const auto t0 = std::chrono::steady_clock::now();
         engine.frame(1.0 / 60.0);
+        if (o.timing) {
+            frameMs.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            maxObjects = std::max(maxObjects, engine.activeScene().objectCount());
+            if (f == 3600) rssAfterMinute = currentRssMB();
+        }
         if (sceneFailure) {
             std::fprintf(stderr, "quarn: %s\n", sceneFailure->c_str());
             return 2;
@@ -172,6 +202,18 @@ int run(const Options& o) {
         }
     }
     if (!o.screenshot.empty() && !shotTaken && !screenshot()) return 1;
+    if (o.timing && !frameMs.empty()) {
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
+        std::vector<float> sorted = frameMs;
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+        const float median = sorted[sorted.size() / 2];
+        const float worst = *std::max_element(frameMs.begin(), frameMs.end());
+        const double rssEnd = currentRssMB();
+        std::fprintf(stderr,
+                     "{\"timing\":{\"frames\":%lld,\"wallSeconds\":%.3f,\"realTimeFactor\":%.1f,\"medianFrameMs\":%.4f,"
+                     "\"maxFrameMs\":%.3f,\"maxObjects\":%zu,\"peakRssMB\":%.1f,\"rssAfterMinuteMB\":%.1f,\"rssEndMB\":%.1f}}\n",
+                     frames, wall, o.seconds / std::max(wall, 1e-9), median, worst, maxObjects, peakRssMB(), rssAfterMinute, rssEnd);
+    }
     engine.appQuit();
     if (o.summary) std::printf("%s\n", summaryJson(engine, sceneEvents.deaths).c_str());
     return 0;
