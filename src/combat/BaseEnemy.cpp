@@ -50,7 +50,7 @@ void BaseEnemy::Drop(const WeightedDrop& entry) {
 
 Routine BaseEnemy::Death() {
     // A dying enemy can no longer be touched or hit.
-    for (Collider* c : object().getComponentsInChildren<Collider>()) (void)c;
+    for (Collider* c : object().getComponentsInChildren<Collider>()) c->setEnabled(false);
 
     if (killed) co_return;
     killed = true;

@@ -33,7 +33,7 @@ std::string controller(const char* attackKind) {
              "transitions": [{"from": "any", "to": "Dead", "when": [{"param": "Death"}]}]})";
 }
 
-struct EnemySpec {
+struct EnemyBuild {
     std::string kind = "nme";
     std::string fields;          // extra fields of the enemy component, starting with a comma
     bool animator = true;
@@ -43,7 +43,7 @@ struct EnemySpec {
 
 /// One enemy built as the templates build it (root with controller, child "Body" with the
 /// enemy, its collider, a hitbox grandchild and the spawn marker), and a range indicator.
-std::string enemyScene(const EnemySpec& s) {
+std::string enemyScene(const EnemyBuild& s) {
     std::string rootComponents;
     if (s.animator)
         rootComponents += R"({"type": "Animator", "controller": )" + controller(s.kind == "nme" ? "bool" : "trigger") + "}";
@@ -94,7 +94,7 @@ protected:
         E::EventLog::clearMemory();
     }
 
-    void load(const EnemySpec& s, const std::string& sceneName = "Jungle") { w->loadScene(enemyScene(s), sceneName); }
+    void load(const EnemyBuild& s, const std::string& sceneName = "Jungle") { w->loadScene(enemyScene(s), sceneName); }
     E::SceneObject* root() { return w->find("Enemy"); }
     E::SceneObject* body() { return w->find("Body"); }
     template <class T> T* enemy() { return body()->getComponent<T>(); }
