@@ -55,6 +55,11 @@ bool threatAhead(Vec3 from, float range, float height, const SceneObject& self, 
     return false;
 }
 
+/// The touch position (from the bottom-left) of the centre of a widget's screen rectangle.
+Vec2 touchAtCentre(const RectInt& r) {
+    return {static_cast<float>(r.x + r.w / 2), static_cast<float>(Screen::height() - (r.y + r.h / 2))};
+}
+
 } // namespace
 
 void Bot::releaseDue(long long frame) {
@@ -79,8 +84,7 @@ bool Bot::pressWidgetOf(const std::string& objectName, long long frame, const ch
     if (!o) return false;
     auto* w = o->getComponentInChildren<UIButton>();
     if (!w || !w->shown()) return false;
-    RectInt r = w->screenRect();
-    tap({static_cast<float>(r.x + r.w / 2), static_cast<float>(Screen::height() - (r.y + r.h / 2))}, frame, why);
+    tap(touchAtCentre(w->screenRect()), frame, why);
     return true;
 }
 
@@ -104,8 +108,7 @@ void Bot::act(long long frame) {
         if (SceneObject* offer = lm->retrybutton.get(); offer && offer->activeInHierarchy()) {
             nextUi_ = frame + 30;
             if (auto* b = offer->getComponentInChildren<UIButton>(); b && b->shown()) {
-                RectInt r = b->screenRect();
-                tap({static_cast<float>(r.x + r.w / 2), static_cast<float>(H - (r.y + r.h / 2))}, frame, "respawn offer");
+                tap(touchAtCentre(b->screenRect()), frame, "respawn offer");
                 return;
             }
         }
@@ -114,8 +117,7 @@ void Bot::act(long long frame) {
             if (SceneObject* panel = lm->PausePanel.get()) {
                 for (auto* b : panel->getComponentsInChildren<UIButton>())
                     if (b->shown()) {
-                        RectInt r = b->screenRect();
-                        tap({static_cast<float>(r.x + r.w / 2), static_cast<float>(H - (r.y + r.h / 2))}, frame, "resume");
+                        tap(touchAtCentre(b->screenRect()), frame, "resume");
                         return;
                     }
             }

@@ -75,6 +75,12 @@ protected:
 
     /// Where shots and drops start: ShotSpawn, or the enemy itself when it has none.
     Engine::SceneObject& spawnPoint() const;
+    /// A component of the enemy's root (the parent carrying the animation controller and
+    /// body), or nullptr when there is no root or it has none.
+    template <class T> T* onRoot() const {
+        Engine::SceneObject* root = object().parent();
+        return root ? root->getComponent<T>() : nullptr;
+    }
 
 private:
     /// Places one drop (nothing for the held-back powerup or an empty entry).

@@ -1,6 +1,5 @@
 #include "combat/MeleNME.h"
 
-#include "platform/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/gfx/Animator.h"
 #include "platform/physics/Physics.h"
@@ -19,14 +18,9 @@ void MeleNME::describe(ClassInfo<MeleNME>& c) {
 }
 
 void MeleNME::start() {
-    SceneObject* root = object().parent();
-    Anim = root ? root->getComponent<Animator>() : nullptr;
-    rbody = root && movement ? root->getComponent<Rigidbody2D>() : nullptr;
-    if (trigger >= 0 && trigger < kSlots)
-        RangeIndicators[static_cast<std::size_t>(trigger)] = [this] { Attack(); };
-    else
-        Log::write("MeleNME on " + object().name + ": trigger " + std::to_string(trigger) +
-                   " is not a stage slot (0 to 5); it never attacks");
+    Anim = onRoot<Animator>();
+    rbody = movement ? onRoot<Rigidbody2D>() : nullptr;
+    fillStage(trigger, [this] { Attack(); }, "attacks");
 }
 
 void MeleNME::Attack() {

@@ -1,6 +1,5 @@
 #include "combat/MovingEnemy.h"
 
-#include "platform/Log.h"
 #include "platform/physics/Physics.h"
 
 namespace Quarn {
@@ -14,11 +13,7 @@ void MovingEnemy::describe(ClassInfo<MovingEnemy>& c) {
 
 void MovingEnemy::start() {
     rbody = object().getComponent<Rigidbody2D>();
-    if (trigger >= 0 && trigger < kSlots)
-        RangeIndicators[static_cast<std::size_t>(trigger)] = [this] { Attack(); };
-    else
-        Log::write("MovingEnemy on " + object().name + ": trigger " + std::to_string(trigger) +
-                   " is not a stage slot (0 to 5); it never moves");
+    fillStage(trigger, [this] { Attack(); }, "moves");
 }
 
 void MovingEnemy::Attack() {

@@ -26,6 +26,10 @@ public:
 protected:
     RangeTriggered() = default; // abstract: only subclasses are made
 
+    /// Puts `call` into the stage `slot` taken from the data. A slot outside 0 to 5 is told in
+    /// the log ("... is not a stage slot (0 to 5); it never <never>") and nothing is set.
+    void fillStage(int slot, RangedTriggerDelegate call, const char* never);
+
     /// The callback of each stage; an empty slot is a stage that does nothing.
     std::array<RangedTriggerDelegate, kSlots> RangeIndicators;
 

@@ -19,8 +19,7 @@ void nme::describe(ClassInfo<nme>& c) {
 }
 
 void nme::start() {
-    SceneObject* root = object().parent();
-    Anim = root ? root->getComponent<Animator>() : nullptr;
+    Anim = onRoot<Animator>();
 
     // 0 to 6: never all bits set, so at least one of the three stages fires.
     trigger = Random::range(0, 7);

@@ -123,9 +123,14 @@ int PersistantData::ldIndexOf(const std::string& key) {
 
 bool PersistantData::ldContainsKey(const std::string& key) { return ldIndexOf(key) >= 0; }
 
+PersistantData::LevelData* PersistantData::levelRecord(const std::string& levelID) {
+    if (!ldContainsKey(levelID)) return nullptr;
+    return &instance->levelData[static_cast<std::size_t>(ldIndexOf(levelID))].value;
+}
+
 bool PersistantData::isBossDefeated(const std::string& levelID) {
-    if (!ldContainsKey(levelID)) return false;
-    return instance->levelData[static_cast<std::size_t>(ldIndexOf(levelID))].value.bossdefeated;
+    const LevelData* level = levelRecord(levelID);
+    return level && level->bossdefeated;
 }
 
 int PersistantData::BossesDefeated() {
@@ -138,32 +143,33 @@ int PersistantData::BossesDefeated() {
 }
 
 void PersistantData::DefeatBoss(const std::string& levelID) {
-    if (!ldContainsKey(levelID)) return;
-    instance->levelData[static_cast<std::size_t>(ldIndexOf(levelID))].value.bossdefeated = true;
+    LevelData* level = levelRecord(levelID);
+    if (!level) return;
+    level->bossdefeated = true;
     Save();
 }
 
 int PersistantData::levelHighScore(const std::string& levelID) {
-    if (!ldContainsKey(levelID)) return -1;
-    return instance->levelData[static_cast<std::size_t>(ldIndexOf(levelID))].value.highscore;
+    const LevelData* level = levelRecord(levelID);
+    return level ? level->highscore : -1;
 }
 
 void PersistantData::SetHighScore(const std::string& levelID, int highscore) {
-    if (!ldContainsKey(levelID)) return;
-    auto& stored = instance->levelData[static_cast<std::size_t>(ldIndexOf(levelID))].value.highscore;
-    if (highscore > stored) stored = highscore;
+    LevelData* level = levelRecord(levelID);
+    if (!level) return;
+    if (highscore > level->highscore) level->highscore = highscore;
     Save();
 }
 
 int PersistantData::levelTries(const std::string& levelID) {
-    if (!ldContainsKey(levelID)) return -1;
-    return instance->levelData[static_cast<std::size_t>(ldIndexOf(levelID))].value.tries;
+    const LevelData* level = levelRecord(levelID);
+    return level ? level->tries : -1;
 }
 
 void PersistantData::incrimentLevelTries(const std::string& levelID) {
-    if (!ldContainsKey(levelID)) return;
-    auto& tries = instance->levelData[static_cast<std::size_t>(ldIndexOf(levelID))].value.tries;
-    if (tries < INT_MAX) ++tries;
+    LevelData* level = levelRecord(levelID);
+    if (!level) return;
+    if (level->tries < INT_MAX) ++level->tries;
     Save();
 }
 

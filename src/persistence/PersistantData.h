@@ -87,6 +87,8 @@ public:
 private:
     static int ldIndexOf(const std::string& key);
     static bool ldContainsKey(const std::string& key);
+    /// The record of a level, or nullptr without progress or for a level it does not hold.
+    static LevelData* levelRecord(const std::string& levelID);
     static void InitializeData();
 };
 

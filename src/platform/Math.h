@@ -49,4 +49,10 @@ struct LayerMask {
 
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
+/// A float truncated toward zero to a 32-bit integer: values beyond the range saturate and
+/// NaN gives the lowest value, never an undefined conversion.
+inline std::int32_t truncToInt(float v) {
+    return static_cast<std::int32_t>(std::trunc(std::fmin(std::fmax(v, -2147483648.0f), 2147483520.0f)));
+}
+
 } // namespace Quarn::Engine

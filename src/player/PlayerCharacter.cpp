@@ -65,7 +65,7 @@ void PlayerCharacter::fixedUpdate() {
 
     if (Animator* a = Anim.get()) {
         a->setBool("Ground", Grounded);
-        a->setInteger("HP", static_cast<int>(std::trunc(std::clamp(currentHealth, -2147483648.0f, 2147483520.0f))));
+        a->setInteger("HP", truncToInt(currentHealth));
         if (Rigidbody2D* b = body.get()) a->setFloat("vSpeed", b->velocity().y);
     }
 }

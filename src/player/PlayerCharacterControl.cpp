@@ -38,6 +38,11 @@ void PlayerCharacterControl::start() {
     }
 }
 
+Vec3 PlayerCharacterControl::shotOrigin() const {
+    const SceneObject* spawn = ShotSpawn.get();
+    return spawn ? spawn->position() : object().position();
+}
+
 bool PlayerCharacterControl::actionHalf(float x) const {
     const int halfWidth = Screen::width() / 2;
     // The middle column belongs to the left half in both layouts.
@@ -69,8 +74,7 @@ void PlayerCharacterControl::update() {
     Powerup* powerup = RunData::GetActivePowerup();
     if (powerup && !dynamic_cast<DoubleJump*>(powerup) && touch.position.y >= halfHeight &&
         PersistantData::PowerUps() >= 1) {
-        const Vec3 at = ShotSpawn ? ShotSpawn->position() : object().position();
-        if (powerup->Activate(at)) PersistantData::setPowerUps(PersistantData::PowerUps() - 1);
+        if (powerup->Activate(shotOrigin())) PersistantData::setPowerUps(PersistantData::PowerUps() - 1);
         return;
     }
     b_Shoot = true;
@@ -98,7 +102,7 @@ void PlayerCharacterControl::Shoot() {
     playershot = shots.front();
     shots.pop_front();
     SceneObject& shot = *playershot;
-    shot.setPosition(ShotSpawn ? ShotSpawn->position() : object().position());
+    shot.setPosition(shotOrigin());
 
     if (Damage* d = shot.getComponent<Damage>()) d->immune = &object();
 

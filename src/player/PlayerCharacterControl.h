@@ -46,6 +46,8 @@ public:
 
 private:
     void Shoot();
+    /// Where shots and powerups start: ShotSpawn, or the player when it has none.
+    Engine::Vec3 shotOrigin() const;
     /// The touch's half: true for the action half.
     bool actionHalf(float x) const;
 

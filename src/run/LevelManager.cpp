@@ -9,7 +9,6 @@
 #include "run/RunData.h"
 #include "services/Cheevo.h"
 
-#include <cmath>
 
 namespace Quarn {
 
@@ -141,8 +140,7 @@ void LevelManager::levelend(std::string) {
 
     // 6. the endless high score
     if (RunData::GetEndless() && score > static_cast<float>(PersistantData::levelHighScore(LevelID))) {
-        const float clamped = std::fmin(std::fmax(score, -2147483648.0f), 2147483520.0f);
-        const int whole = static_cast<int>(std::trunc(clamped));
+        const int whole = truncToInt(score);
         PersistantData::SetHighScore(LevelID, whole);
         Cheevo::ReportHighScore(LevelID, static_cast<long long>(whole));
     }

@@ -1,10 +1,10 @@
 #include "weaving/Platform.h"
 
-#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/physics/Physics.h"
 #include "run/LevelManager.h"
 #include "weaving/MainThread.h"
+#include "weaving/ReportOnce.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,11 +55,6 @@ void Platform::spawnGroup(float difficulty, const std::vector<Engine::TemplateRe
     }
 }
 
-void Platform::reportOnce(const std::string& what) {
-    for (auto& r : reported_)
-        if (r == what) return;
-    reported_.push_back(what);
-    Engine::Log::write(className() + " on " + object().name + ": " + what);
-}
+void Platform::reportOnce(const std::string& what) { Quarn::reportOnce(*this, reported_, what); }
 
 } // namespace Quarn

@@ -1,6 +1,6 @@
 #include "weaving/WorldThread.h"
 
-#include "platform/Log.h"
+#include "weaving/ReportOnce.h"
 
 namespace Quarn {
 
@@ -29,11 +29,6 @@ iWeavable* WorldThread::clonePiece(const Engine::TemplateRef& t) {
     return piece;
 }
 
-void WorldThread::reportOnce(const std::string& what) {
-    for (auto& r : reported_)
-        if (r == what) return;
-    reported_.push_back(what);
-    Engine::Log::write(className() + " on " + object().name + ": " + what);
-}
+void WorldThread::reportOnce(const std::string& what) { Quarn::reportOnce(*this, reported_, what); }
 
 } // namespace Quarn

@@ -50,14 +50,19 @@ protected:
         w.load(R"({"name": "Sub", "components": [)" + component + "]}");
         w.frame(); // starts
     }
+    /// A MinMaxThread running S, then the middle letters, then E.
+    MinMaxThread* loadMinMax(const std::string& middle, int min, int max) {
+        load(R"({"type": "MinMaxThread", "startingprefab": "WeaveLetter_S", "endingprefab": "WeaveLetter_E",
+                 "middleprefabs": )" + letterList(middle) + R"(, "min": )" + std::to_string(min) +
+                 R"(, "max": )" + std::to_string(max) + "}",
+             "S" + middle + "E");
+        return w.component<MinMaxThread>("Sub");
+    }
     WeaveWorld w;
 };
 
 TEST_F(SubThreads, MinMaxSectionShape) {
-    load(R"({"type": "MinMaxThread", "startingprefab": "WeaveLetter_S", "endingprefab": "WeaveLetter_E",
-             "middleprefabs": )" + letterList("ABZ") + R"(, "min": 3, "max": 4})",
-         "SABZE");
-    auto* t = w.component<MinMaxThread>("Sub");
+    auto* t = loadMinMax("ABZ", 3, 4);
     std::map<char, int> restricted;
     int open = 0;
     const int sections = 1500;
@@ -82,10 +87,7 @@ TEST_F(SubThreads, MinMaxSectionShape) {
 }
 
 TEST_F(SubThreads, MinMaxCountOfZeroOrOneOpensAtOnce) {
-    load(R"({"type": "MinMaxThread", "startingprefab": "WeaveLetter_S", "endingprefab": "WeaveLetter_E",
-             "middleprefabs": )" + letterList("ABZ") + R"(, "min": 0, "max": 2})",
-         "SABZE");
-    auto* t = w.component<MinMaxThread>("Sub");
+    auto* t = loadMinMax("ABZ", 0, 2);
     int closedAtOnce = 0;
     const int sections = 1500;
     std::map<int, int> counts;
@@ -101,10 +103,7 @@ TEST_F(SubThreads, MinMaxCountOfZeroOrOneOpensAtOnce) {
 }
 
 TEST_F(SubThreads, MinMaxSingleMiddleTemplate) {
-    load(R"({"type": "MinMaxThread", "startingprefab": "WeaveLetter_S", "endingprefab": "WeaveLetter_E",
-             "middleprefabs": )" + letterList("M") + R"(, "min": 0, "max": 6})",
-         "SME");
-    auto* t = w.component<MinMaxThread>("Sub");
+    auto* t = loadMinMax("M", 0, 6);
     std::map<int, int> seen;
     for (int k = 0; k < 600; ++k) {
         const int c = t->count;

@@ -22,6 +22,12 @@ namespace {
 
 Uint8 byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+/// Multiplies the texture's colour and opacity by `c` for the copies that follow.
+void tintTexture(SDL_Texture* tex, Color c) {
+    SDL_SetTextureColorMod(tex, byte(c.r), byte(c.g), byte(c.b));
+    SDL_SetTextureAlphaMod(tex, byte(c.a));
+}
+
 /// Reads a value of the scene's settings with the engine's codecs; nothing for a bad one (logged once per scene).
 class NoRefs : public LoadContext {
 public:
@@ -314,8 +320,7 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
                 const SDL_FPoint c = toScreen(p.pos);
                 if (c.x + size < 0 || c.y + size < 0 || c.x - size > static_cast<float>(w) || c.y - size > static_cast<float>(h)) continue;
                 const SDL_FRect dst{c.x - size / 2, c.y - size / 2, size, size};
-                SDL_SetTextureColorMod(white_, byte(p.color.r), byte(p.color.g), byte(p.color.b));
-                SDL_SetTextureAlphaMod(white_, byte(p.color.a));
+                tintTexture(white_, p.color);
                 SDL_RenderCopyF(r_, white_, nullptr, &dst);
             }
             continue;
@@ -360,8 +365,7 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
             SDL_RenderFillRectF(r_, &dst);
             continue;
         }
-        SDL_SetTextureColorMod(tex, byte(sr.tint.r), byte(sr.tint.g), byte(sr.tint.b));
-        SDL_SetTextureAlphaMod(tex, byte(sr.tint.a));
+        tintTexture(tex, sr.tint);
         const SDL_FPoint centre{pvx, pvy};
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
         const float angle = o.rotation();
@@ -434,8 +438,7 @@ void Canvas::drawOverlay(const std::vector<GuiCommand>& cmds) {
                 SDL_RenderFillRectF(r_, &dst);
                 break;
             }
-            SDL_SetTextureColorMod(tex, byte(c.color.r), byte(c.color.g), byte(c.color.b));
-            SDL_SetTextureAlphaMod(tex, byte(c.color.a));
+            tintTexture(tex, c.color);
             SDL_RenderCopyF(r_, tex, nullptr, &dst);
             break;
         }

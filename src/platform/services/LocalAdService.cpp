@@ -5,7 +5,6 @@
 #include "platform/Log.h"
 #include "platform/Settings.h"
 #include "platform/Time.h"
-#include "platform/gfx/Gui.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,15 +15,6 @@ namespace {
 AdService* gInstalled = nullptr;
 
 const char* const kModeNames[] = {"normal", "fail", "unready", "skip", "finish"};
-
-GuiStyle textStyle(int size, TextAnchor align, bool bold, Color color = {1, 1, 1, 1}) {
-    GuiStyle s;
-    s.textColor = color;
-    s.alignment = align;
-    s.fontSize = size;
-    s.bold = bold;
-    return s;
-}
 } // namespace
 
 const char* showResultName(ShowResult r) {
@@ -111,14 +101,14 @@ void LocalAdService::show(const std::string& placementId, ShowOptions options) {
     const bool ready = isReady(placementId);
     EventLog::record("ad_show", {{"placement", placementId}, {"ready", ready}});
     if (!ready) {
-        pending_.push_back({1, ShowResult::Failed, std::move(options.resultCallback)});
+        answerNextFrame(ShowResult::Failed, std::move(options.resultCallback));
         return;
     }
     loadLeft_ = loadSeconds_; // the next one loads after this show
     switch (mode()) {
-    case AdMode::Fail: pending_.push_back({1, ShowResult::Failed, std::move(options.resultCallback)}); return;
-    case AdMode::Skip: pending_.push_back({1, ShowResult::Skipped, std::move(options.resultCallback)}); return;
-    case AdMode::Finish: pending_.push_back({1, ShowResult::Finished, std::move(options.resultCallback)}); return;
+    case AdMode::Fail: answerNextFrame(ShowResult::Failed, std::move(options.resultCallback)); return;
+    case AdMode::Skip: answerNextFrame(ShowResult::Skipped, std::move(options.resultCallback)); return;
+    case AdMode::Finish: answerNextFrame(ShowResult::Finished, std::move(options.resultCallback)); return;
     default: break;
     }
     showing_ = true;
@@ -129,6 +119,10 @@ void LocalAdService::show(const std::string& placementId, ShowOptions options) {
 
 void LocalAdService::skip() {
     if (showing_) skipAsked_ = true;
+}
+
+void LocalAdService::answerNextFrame(ShowResult r, std::function<void(ShowResult)> cb) {
+    pending_.add(1, [this, r, cb = std::move(cb)] { deliver(r, cb); });
 }
 
 void LocalAdService::deliver(ShowResult r, const std::function<void(ShowResult)>& cb) {
@@ -155,14 +149,7 @@ void LocalAdService::pump() {
         loadLeft_ -= dt;
     }
     // Results asked for while these run wait for the next frame.
-    std::vector<Pending> batch;
-    batch.swap(pending_);
-    std::vector<Pending> due;
-    for (auto& p : batch) {
-        if (--p.framesLeft <= 0) due.push_back(std::move(p));
-        else pending_.push_back(std::move(p));
-    }
-    for (auto& p : due) deliver(p.result, p.callback);
+    pending_.pump();
 }
 
 void LocalAdService::drawVideo() {
@@ -179,16 +166,16 @@ void LocalAdService::drawVideo() {
     const int rx = screen.x + static_cast<int>(t * static_cast<float>(screen.w - runner));
     const int hop = static_cast<int>(std::fabs(std::sin(played_ * 6.0)) * runner * 0.6);
     Gui::drawRect({rx, screen.y + screen.h * 3 / 4 - runner - hop, runner, runner}, {1, 0.55f, 0.1f, 1});
-    Gui::label(screen, "QUARN", textStyle(std::max(16, h * 12 / 100), TextAnchor::MiddleCenter, true));
-    Gui::label({0, h * 2 / 100, w, h * 10 / 100}, "Advertisement", textStyle(std::max(12, h * 5 / 100), TextAnchor::MiddleCenter, true));
+    Gui::label(screen, "QUARN", serviceTextStyle(std::max(16, h * 12 / 100), TextAnchor::MiddleCenter, true));
+    Gui::label({0, h * 2 / 100, w, h * 10 / 100}, "Advertisement", serviceTextStyle(std::max(12, h * 5 / 100), TextAnchor::MiddleCenter, true));
     // Progress bar and the time left.
     const RectInt bar{w / 10, h * 80 / 100, w * 8 / 10, h * 2 / 100};
     Gui::drawRect(bar, {0.25f, 0.25f, 0.3f, 1});
     Gui::drawRect({bar.x, bar.y, static_cast<int>(std::lround(f * bar.w)), bar.h}, {1, 0.8f, 0.2f, 1});
     const int left = static_cast<int>(std::ceil(std::max(0.0, videoSeconds_ - played_)));
     Gui::label({w / 10, h * 84 / 100, w * 8 / 10, h * 6 / 100}, "Reward in " + std::to_string(left) + " s",
-               textStyle(std::max(10, h * 3 / 100), TextAnchor::MiddleCenter, false, {0.85f, 0.85f, 0.9f, 1}));
-    GuiStyle skipStyle = textStyle(std::max(10, h * 35 / 1000), TextAnchor::MiddleCenter, true);
+               serviceTextStyle(std::max(10, h * 3 / 100), TextAnchor::MiddleCenter, false, {0.85f, 0.85f, 0.9f, 1}));
+    GuiStyle skipStyle = serviceTextStyle(std::max(10, h * 35 / 1000), TextAnchor::MiddleCenter, true);
     skipStyle.backgroundColor = {0.3f, 0.3f, 0.35f, 0.9f};
     if (Gui::button({w - w / 20 - w / 8, h * 2 / 100, w / 8, h * 8 / 100}, "Skip", skipStyle)) skip();
 }

@@ -19,6 +19,7 @@
 //
 // Results are delivered and the video drawn by ServicesModule.
 #include "platform/services/AdService.h"
+#include "platform/services/LocalService.h"
 
 #include <optional>
 #include <string>
@@ -67,11 +68,8 @@ public:
 
 private:
     LocalAdService();
-    struct Pending {
-        int framesLeft;
-        ShowResult result;
-        std::function<void(ShowResult)> callback;
-    };
+    /// Answers `r` on the next frame.
+    void answerNextFrame(ShowResult r, std::function<void(ShowResult)> cb);
     void deliver(ShowResult r, const std::function<void(ShowResult)>& cb);
     void endVideo(ShowResult r);
 
@@ -87,7 +85,7 @@ private:
     bool skipAsked_ = false;
     double played_ = 0;
     std::function<void(ShowResult)> callback_;
-    std::vector<Pending> pending_;
+    FrameDelayedCalls pending_;
 };
 
 } // namespace Quarn::Engine

@@ -6,7 +6,6 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
-#include "platform/gfx/Gui.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,15 +39,6 @@ long long needInt(const Data& obj, const char* key, const DataPath& at, long lon
     return v->asInt();
 }
 
-GuiStyle textStyle(int size, TextAnchor align, bool bold = false, Color color = {1, 1, 1, 1}) {
-    GuiStyle s;
-    s.textColor = color;
-    s.alignment = align;
-    s.fontSize = size;
-    s.bold = bold;
-    return s;
-}
-
 } // namespace
 
 LocalGameServices& LocalGameServices::instance() {
@@ -80,7 +70,7 @@ void LocalGameServices::restart() {
 // --- answers -------------------------------------------------------------------------
 
 void LocalGameServices::answerLater(std::function<void()> deliver) {
-    pending_.push_back({answerDelay_, std::move(deliver)});
+    pending_.add(answerDelay_, std::move(deliver));
 }
 
 void LocalGameServices::answer(const Callback& done, bool success) {
@@ -90,14 +80,7 @@ void LocalGameServices::answer(const Callback& done, bool success) {
 void LocalGameServices::pump() {
     if (noticeLeft_ > 0) noticeLeft_ -= Time::unscaledDeltaTime();
     // Answers given while these run wait for the next frame.
-    std::vector<Pending> batch;
-    batch.swap(pending_);
-    std::vector<std::function<void()>> due;
-    for (auto& p : batch) {
-        if (--p.framesLeft <= 0) due.push_back(std::move(p.deliver));
-        else pending_.push_back(std::move(p));
-    }
-    for (auto& d : due) d();
+    pending_.pump();
 }
 
 // --- activation and sign-in ------------------------------------------------------------
@@ -204,7 +187,7 @@ void LocalGameServices::drawScreen() {
     else if (screen_ == ScreenKind::Leaderboard) drawLeaderboards();
     if (noticeLeft_ > 0 && !notice_.empty()) {
         const int w = Screen::width(), h = Screen::height();
-        GuiStyle s = textStyle(std::max(10, h * 3 / 100), TextAnchor::MiddleCenter, true);
+        GuiStyle s = serviceTextStyle(std::max(10, h * 3 / 100), TextAnchor::MiddleCenter, true);
         s.backgroundColor = {0.08f, 0.10f, 0.16f, 0.9f};
         Gui::label({w / 4, h * 2 / 100, w / 2, h * 7 / 100}, notice_, s);
     }
@@ -215,11 +198,11 @@ namespace {
 bool drawFrame(const std::string& title, const std::string& subtitle) {
     const int w = Screen::width(), h = Screen::height();
     Gui::drawRect({0, 0, w, h}, {0.03f, 0.04f, 0.07f, 0.92f});
-    Gui::label({w / 20, h * 3 / 100, w * 6 / 10, h * 8 / 100}, title, textStyle(std::max(12, h * 6 / 100), TextAnchor::MiddleLeft, true));
+    Gui::label({w / 20, h * 3 / 100, w * 6 / 10, h * 8 / 100}, title, serviceTextStyle(std::max(12, h * 6 / 100), TextAnchor::MiddleLeft, true));
     if (!subtitle.empty())
         Gui::label({w / 20, h * 11 / 100, w * 6 / 10, h * 5 / 100}, subtitle,
-                   textStyle(std::max(10, h * 3 / 100), TextAnchor::MiddleLeft, false, {0.75f, 0.8f, 0.9f, 1}));
-    GuiStyle close = textStyle(std::max(10, h * 4 / 100), TextAnchor::MiddleCenter, true);
+                   serviceTextStyle(std::max(10, h * 3 / 100), TextAnchor::MiddleLeft, false, {0.75f, 0.8f, 0.9f, 1}));
+    GuiStyle close = serviceTextStyle(std::max(10, h * 4 / 100), TextAnchor::MiddleCenter, true);
     close.backgroundColor = {0.25f, 0.3f, 0.4f, 1};
     return Gui::button({w - w / 20 - w / 7, h * 3 / 100, w / 7, h * 9 / 100}, "Close", close);
 }
@@ -251,11 +234,11 @@ void LocalGameServices::drawAchievements() {
         const RectInt r{w / 20 + col * (colW + w / 20), top + row * rowH, colW, rowH - 2};
         Gui::drawRect(r, st.unlocked ? Color{0.12f, 0.32f, 0.18f, 0.9f} : Color{0.12f, 0.14f, 0.2f, 0.9f});
         const Color text = st.unlocked ? Color{1, 1, 1, 1} : Color{0.8f, 0.82f, 0.88f, 1};
-        Gui::label({r.x + size / 2, r.y, r.w * 6 / 10, r.h}, a.name, textStyle(size, TextAnchor::MiddleLeft, true, text));
+        Gui::label({r.x + size / 2, r.y, r.w * 6 / 10, r.h}, a.name, serviceTextStyle(size, TextAnchor::MiddleLeft, true, text));
         std::string state = st.unlocked ? "Unlocked"
                             : a.incremental() ? std::to_string(st.steps) + " / " + std::to_string(a.totalSteps)
                                               : "Locked";
-        Gui::label({r.x + r.w * 6 / 10, r.y, r.w * 4 / 10 - size / 2, r.h}, state, textStyle(size, TextAnchor::MiddleRight, false, text));
+        Gui::label({r.x + r.w * 6 / 10, r.y, r.w * 4 / 10 - size / 2, r.h}, state, serviceTextStyle(size, TextAnchor::MiddleRight, false, text));
     }
 }
 
@@ -271,10 +254,10 @@ void LocalGameServices::drawLeaderboards() {
     for (const auto& b : leaderboards()) {
         const RectInt r{w / 8, y, w * 3 / 4, rowH - 4};
         Gui::drawRect(r, {0.12f, 0.14f, 0.2f, 0.9f});
-        Gui::label({r.x + size, r.y, r.w / 2, r.h}, b.name, textStyle(size, TextAnchor::MiddleLeft, true));
+        Gui::label({r.x + size, r.y, r.w / 2, r.h}, b.name, serviceTextStyle(size, TextAnchor::MiddleLeft, true));
         const auto best = bestScore(b.id);
         Gui::label({r.x + r.w / 2, r.y, r.w / 2 - size, r.h}, best ? std::to_string(*best) : "No score yet",
-                   textStyle(size, TextAnchor::MiddleRight));
+                   serviceTextStyle(size, TextAnchor::MiddleRight));
         y += rowH;
     }
 }

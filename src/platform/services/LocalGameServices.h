@@ -13,6 +13,7 @@
 // Answers are delivered and the screens drawn by ServicesModule, which the app
 // adds to the engine once.
 #include "platform/services/GameServices.h"
+#include "platform/services/LocalService.h"
 
 #include <map>
 #include <optional>
@@ -94,10 +95,6 @@ public:
 
 private:
     LocalGameServices() = default;
-    struct Pending {
-        int framesLeft;
-        std::function<void()> deliver;
-    };
     void answerLater(std::function<void()> deliver);
     void answer(const Callback& done, bool success);
     void ensureCatalogue();
@@ -113,7 +110,7 @@ private:
     bool signedIn_ = false;
     bool signInSucceeds_ = true;
     int answerDelay_ = 1;
-    std::vector<Pending> pending_;
+    FrameDelayedCalls pending_;
     ScreenKind screen_ = ScreenKind::None;
 
     std::string catalogueFrom_; ///< path the catalogue was read from ("" = not read)
