@@ -4,4 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
+# Until the level-select menu exists, the game starts in the Jungle.
+if [ $# -eq 0 ]; then set -- --scene Jungle; fi
 exec build/src/quarn "$@"

@@ -1,5 +1,6 @@
 #include "app/Bot.h"
 
+#include "combat/Damage.h"
 #include "combat/IDamageable.h"
 #include "persistence/LeftHandedToggle.h"
 #include "platform/Engine.h"
@@ -58,6 +59,43 @@ bool threatAhead(Vec3 from, float range, float height, const SceneObject& self, 
 /// The touch position (from the bottom-left) of the centre of a widget's screen rectangle.
 Vec2 touchAtCentre(const RectInt& r) {
     return {static_cast<float>(r.x + r.w / 2), static_cast<float>(Screen::height() - (r.y + r.h / 2))};
+}
+
+/// What a hazard ahead asks of the runner: nothing, a jump over it or a slide under it.
+enum class Dodge { None, Jump, Slide };
+
+/// Looks for things that hurt on contact (hazards, enemy shots, charging enemies)
+/// coming up within `reach` in front of the runner, and says how to get past.
+Dodge hazardAhead(const SceneObject& self, Vec3 p, float foot, float reach) {
+    Scene& scene = SceneManager::activeScene();
+    for (auto& up : scene.objects()) {
+        const SceneObject& o = *up;
+        if (!o.activeInHierarchy() || o.destroyPending() || &o == &self || o.isDescendantOf(&self)) continue;
+        if (o.compareTag("Shot") || o.compareTag("HealthDrop") || o.compareTag("Powerup")) continue;
+        const Damage* d = o.getComponent<Damage>();
+        if (!d || d->damage <= 0 || d->flag || d->immune.refersTo(&self)) continue;
+        const Vec3 h = o.position();
+        if (h.x - p.x < 0.2f || h.x - p.x > reach) continue;
+        // Its extent from its colliders.
+        float bottom = h.y, top = h.y;
+        bool any = false;
+        for (auto* c : o.getComponents<Collider>()) {
+            if (!c->isEnabled()) continue;
+            const Vec3 s = o.lossyScale();
+            float half = 0.5f;
+            if (auto* b = dynamic_cast<const BoxCollider2D*>(c)) half = b->size.y * 0.5f * std::fabs(s.y);
+            else if (auto* cc = dynamic_cast<const CircleCollider2D*>(c)) half = cc->radius * std::fabs(s.y);
+            const float cy = h.y + c->offset.y * s.y;
+            bottom = any ? std::min(bottom, cy - half) : cy - half;
+            top = any ? std::max(top, cy + half) : cy + half;
+            any = true;
+        }
+        if (!any) continue;
+        if (top < foot - 0.1f || bottom > foot + 3.0f) continue; // above the jump or below the feet
+        // High enough to pass under while sliding: slide; otherwise jump over it.
+        return bottom > foot + 0.85f ? Dodge::Slide : Dodge::Jump;
+    }
+    return Dodge::None;
 }
 
 } // namespace
@@ -167,11 +205,20 @@ void Bot::act(long long frame) {
             tap(slideAt, frame, "slide");
             return;
         }
-        // An enemy shot at body height coming in: hop over it.
-        if (threatAhead(p, 2.5f, 0.8f, self, true)) {
+        // Something that hurts coming up: over it or under it.
+        switch (hazardAhead(self, p, foot, 1.2f + 0.3f * speed)) {
+        case Dodge::Jump:
             nextJump_ = frame + 20;
-            tap(jumpAt, frame, "jump shot");
+            tap(jumpAt, frame, "jump hazard");
             return;
+        case Dodge::Slide:
+            if (frame >= nextSlide_) {
+                nextSlide_ = frame + 30;
+                tap(slideAt, frame, "slide hazard");
+                return;
+            }
+            break;
+        case Dodge::None: break;
         }
     }
     if (frame >= nextShot_ && threatAhead(p, 11.0f, 2.5f, self, false)) {

@@ -55,6 +55,16 @@ Data Data::parseJson(const std::string& text, const std::string& file) {
     }
 }
 
+void rejectUnknownKeys(const Data& d, const DataPath& p, std::initializer_list<const char*> known,
+                       std::initializer_list<const char*> moreKnown) {
+    for (auto& [key, value] : d.members()) {
+        bool ok = false;
+        for (const char* k : known) ok = ok || key == k;
+        for (const char* k : moreKnown) ok = ok || key == k;
+        if (!ok) p.member(key).fail("unknown key");
+    }
+}
+
 Data Data::loadJsonFile(const std::string& path) {
     std::string text, error;
     if (!Files::readText(path, text, error)) throw DataError(Files::displayPath(path) + ": " + error);

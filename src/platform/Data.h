@@ -2,6 +2,7 @@
 // A plain tree of values read from the data files (scenes, templates, pictures,
 // sounds). The loaders turn JSON into this so that only they include the JSON library.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -104,5 +105,9 @@ private:
     std::string file_;
     std::string path_;
 };
+
+/// Fails at the first member of `d` whose key is in neither list ("<place>.<key>: unknown key").
+void rejectUnknownKeys(const Data& d, const DataPath& p, std::initializer_list<const char*> known,
+                       std::initializer_list<const char*> moreKnown = {});
 
 } // namespace Quarn::Engine

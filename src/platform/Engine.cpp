@@ -110,6 +110,8 @@ void Engine::unloadScene() {
 }
 
 void Engine::loadSceneFromData(const std::string& name, const Data& spec, const std::string& file) {
+    // A load the outgoing scene asked for goes with it.
+    pendingLoad_.reset();
     auto next = std::make_unique<Scene>();
     next->name_ = name;
     for (std::size_t i = 0; i < buildList_.size(); ++i)

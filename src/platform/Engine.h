@@ -53,7 +53,8 @@ public:
     void loadBuildList();
     void setBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
     const std::vector<std::string>& buildList() const { return buildList_; }
-    /// Loads a scene at once (start-up and tests); throws DataError.
+    /// Loads a scene at once (start-up and tests); throws DataError. Either load at once
+    /// drops a load that was asked for and not yet done.
     void loadSceneNow(const std::string& name);
     /// Loads a scene from a data value at once (tests).
     /// `file` names the data in error messages (default: the scene's file name).

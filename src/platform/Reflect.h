@@ -63,6 +63,23 @@ public:
     virtual Prefab* resolveTemplate(const std::string& name, const DataPath& where) = 0;
 };
 
+/// The context of data that names no scene objects or templates (pictures, animation
+/// controllers, scene settings): any reference fails, naming what refused it.
+class NoRefsContext : public LoadContext {
+public:
+    /// `what` starts the message, e.g. "a picture" -> "a picture cannot refer to templates".
+    explicit NoRefsContext(const char* what) : what_(what) {}
+    SceneObject* resolveObject(const std::string&, const DataPath& where) override {
+        where.fail(std::string(what_) + " cannot refer to scene objects");
+    }
+    Prefab* resolveTemplate(const std::string&, const DataPath& where) override {
+        where.fail(std::string(what_) + " cannot refer to templates");
+    }
+
+private:
+    const char* what_;
+};
+
 /// Maps the objects and components of a template to those of its clone.
 struct Remap {
     std::unordered_map<const Live*, Live*> map;

@@ -115,13 +115,8 @@ struct SceneBuilder::Reader {
 
     SceneObject* readObject(const Data& spec, const DataPath& p, SceneObject* parent, SceneObject* (*make)(Reader&, const std::string&)) {
         if (!spec.isObject()) detail::expected(p, "an object", spec);
-        static const char* const known[] = {"name", "id", "tag", "layer", "active", "position", "rotation", "scale",
-                                            "components", "children", "template", "fields"};
-        for (auto& [k, v] : spec.members()) {
-            bool ok = false;
-            for (auto* kn : known) ok = ok || k == kn;
-            if (!ok) p.member(k).fail("unknown key");
-        }
+        rejectUnknownKeys(spec, p, {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components",
+                                    "children", "template", "fields"});
         SceneObject* o = nullptr;
         if (auto* t = spec.find("template")) {
             if (!t->isString()) detail::expected(p.member("template"), "a template name", *t);

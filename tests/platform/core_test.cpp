@@ -278,6 +278,17 @@ TEST_F(CoreTest, SceneLoadClearsObjectsButKeepsStatics) {
     EXPECT_EQ(take().back(), "A:destroy");
 }
 
+TEST_F(CoreTest, ASceneLoadedAtOnceDropsALoadTheOldSceneAskedFor) {
+    load(R"({"objects":[{"name":"A"}]})");
+    engine->requestSceneLoad("Missing-For-Now");
+    std::string error;
+    engine->onSceneError = [&](const std::string& e) { error = e; };
+    load(R"({"objects":[{"name":"B"}]})");
+    frame();
+    EXPECT_EQ(error, "");
+    EXPECT_NE(engine->activeScene().find("B"), nullptr);
+}
+
 struct BadData {
     const char* json;
     const char* message;

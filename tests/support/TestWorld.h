@@ -54,6 +54,9 @@ public:
         Engine::Screen::setSize(1280, 720);
         Engine::Audio::reset();
         Engine::Audio::open(true);
+        // The game's mixer groups and snapshots, as the game has them.
+        const std::string mixer = Engine::Files::assetDir() + "/mixer.json";
+        if (Engine::Files::exists(mixer)) Engine::Audio::loadMixerLayout(mixer);
         engine.addModule(&physics);
         engine.addModule(&gui);
         engine.addModule(&services);

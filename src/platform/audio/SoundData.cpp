@@ -18,16 +18,6 @@ void requireObject(const Data& d, const DataPath& where) {
     if (!d.isObject()) where.fail(std::string("expected an object, got ") + d.kindName());
 }
 
-void checkKeys(const Data& d, const DataPath& where, std::initializer_list<const char*> a,
-               std::initializer_list<const char*> b = {}) {
-    for (auto& [key, value] : d.members()) {
-        bool known = false;
-        for (const char* k : a) known = known || key == k;
-        for (const char* k : b) known = known || key == k;
-        if (!known) where.member(key).fail("unknown key");
-    }
-}
-
 double number(const Data& d, const DataPath& where) {
     if (!d.isNumber()) where.fail(std::string("expected a number, got ") + d.kindName());
     const double v = d.asNumber();
@@ -90,7 +80,7 @@ Instrument readInstrumentKeys(const Data& d, const DataPath& where) {
     if (const Data* e = d.find("envelope")) {
         const DataPath ep = where.member("envelope");
         requireObject(*e, ep);
-        checkKeys(*e, ep, {"attack", "decay", "sustain", "release"});
+        rejectUnknownKeys(*e, ep, {"attack", "decay", "sustain", "release"});
         readFloat(*e, "attack", ins.envelope.attack, ep, 0, 60);
         readFloat(*e, "decay", ins.envelope.decay, ep, 0, 60);
         readFloat(*e, "sustain", ins.envelope.sustain, ep, 0, 1);
@@ -127,13 +117,13 @@ Instrument readInstrument(const Data& d, const DataPath& where) {
         return ins;
     }
     if (!d.isObject()) where.fail(std::string("expected an instrument name or object, got ") + d.kindName());
-    checkKeys(d, where, kInstrumentKeys);
+    rejectUnknownKeys(d, where, kInstrumentKeys);
     return readInstrumentKeys(d, where);
 }
 
 EffectDesc readEffect(const Data& d, const DataPath& where) {
     requireObject(d, where);
-    checkKeys(d, where, kInstrumentKeys, {"kind", "pitch", "duration", "seed"});
+    rejectUnknownKeys(d, where, kInstrumentKeys, {"kind", "pitch", "duration", "seed"});
     EffectDesc e;
     e.instrument = readInstrumentKeys(d, where);
     if (const Data* p = d.find("pitch")) {
@@ -156,7 +146,7 @@ EffectDesc readEffect(const Data& d, const DataPath& where) {
 
 MusicDesc readMusic(const Data& d, const DataPath& where) {
     requireObject(d, where);
-    checkKeys(d, where, {"kind", "bpm", "beats", "bars", "beatsPerBar", "stepsPerBeat", "loop", "volume", "seed", "tracks"});
+    rejectUnknownKeys(d, where, {"kind", "bpm", "beats", "bars", "beatsPerBar", "stepsPerBeat", "loop", "volume", "seed", "tracks"});
     MusicDesc m;
     const Data* bpm = d.find("bpm");
     if (!bpm) where.fail("missing \"bpm\"");
@@ -182,7 +172,7 @@ MusicDesc readMusic(const Data& d, const DataPath& where) {
         const Data& t = (*tracks)[i];
         const DataPath ip = tp.index(i);
         requireObject(t, ip);
-        checkKeys(t, ip, {"instrument", "pattern", "volume", "pan"});
+        rejectUnknownKeys(t, ip, {"instrument", "pattern", "volume", "pan"});
         MusicTrack track;
         const Data* ins = t.find("instrument");
         if (!ins) ip.fail("missing \"instrument\"");
@@ -220,7 +210,7 @@ ClipPtr synthesizeSound(const std::string& name, const Data& d, const DataPath& 
 
 void readMixerLayout(Mixer& mixer, const Data& d, const DataPath& where) {
     requireObject(d, where);
-    checkKeys(d, where, {"groups", "snapshots"});
+    rejectUnknownKeys(d, where, {"groups", "snapshots"});
     if (const Data* groups = d.find("groups")) {
         const DataPath gp = where.member("groups");
         if (!groups->isArray()) gp.fail(std::string("expected a list, got ") + groups->kindName());
@@ -228,7 +218,7 @@ void readMixerLayout(Mixer& mixer, const Data& d, const DataPath& where) {
             const Data& g = (*groups)[i];
             const DataPath ip = gp.index(i);
             requireObject(g, ip);
-            checkKeys(g, ip, {"name", "parent", "volume", "expose"});
+            rejectUnknownKeys(g, ip, {"name", "parent", "volume", "expose"});
             const Data* n = g.find("name");
             if (!n) ip.fail("missing \"name\"");
             const std::string& name = readString(*n, ip.member("name"));
@@ -262,7 +252,7 @@ void readMixerLayout(Mixer& mixer, const Data& d, const DataPath& where) {
             const Data& s = (*snaps)[i];
             const DataPath ip = sp.index(i);
             requireObject(s, ip);
-            checkKeys(s, ip, {"name", "volumes"});
+            rejectUnknownKeys(s, ip, {"name", "volumes"});
             const Data* n = s.find("name");
             if (!n) ip.fail("missing \"name\"");
             const std::string& name = readString(*n, ip.member("name"));

@@ -18,23 +18,13 @@ using Kind = AnimControllerDef::Kind;
 namespace {
 
 // Controller data names no scene objects or templates.
-class NoRefs : public LoadContext {
-public:
-    SceneObject* resolveObject(const std::string&, const DataPath& where) override {
-        where.fail("a controller cannot refer to scene objects");
-    }
-    Prefab* resolveTemplate(const std::string&, const DataPath& where) override {
-        where.fail("a controller cannot refer to templates");
-    }
+struct NoRefs : NoRefsContext {
+    NoRefs() : NoRefsContext("a controller") {}
 };
 
 void onlyKeys(const Data& d, const DataPath& p, std::initializer_list<const char*> keys) {
     if (!d.isObject()) detail::expected(p, "an object", d);
-    for (auto& [k, v] : d.members()) {
-        bool ok = false;
-        for (auto* kn : keys) ok = ok || k == kn;
-        if (!ok) p.member(k).fail("unknown key");
-    }
+    rejectUnknownKeys(d, p, keys);
 }
 
 const std::string& readName(const Data& d, const DataPath& p) {

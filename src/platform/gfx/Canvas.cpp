@@ -28,13 +28,6 @@ void tintTexture(SDL_Texture* tex, Color c) {
     SDL_SetTextureAlphaMod(tex, byte(c.a));
 }
 
-/// Reads a value of the scene's settings with the engine's codecs; nothing for a bad one (logged once per scene).
-class NoRefs : public LoadContext {
-public:
-    SceneObject* resolveObject(const std::string&, const DataPath& where) override { where.fail("no references here"); }
-    Prefab* resolveTemplate(const std::string&, const DataPath& where) override { where.fail("no references here"); }
-};
-
 SDL_Texture* textureFromRgba(SDL_Renderer* r, const std::uint8_t* rgba, int w, int h) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
@@ -62,12 +55,12 @@ CameraView CameraView::of(const Scene& s) {
     CameraView v;
     const Data& set = s.settings();
     if (set.isObject()) {
-        NoRefs ctx;
-        DataPath p("scene " + s.name() + " settings");
         if (const Data* h = set.find("cameraHeight"); h && h->isNumber() && h->asNumber() > 0) v.height = static_cast<float>(h->asNumber());
         if (const Data* b = set.find("background")) {
+            // A bad colour leaves the default background.
+            NoRefsContext ctx("scene settings");
             try {
-                FieldCodec<Color>::read(v.background, *b, ctx, p.member("background"));
+                FieldCodec<Color>::read(v.background, *b, ctx, DataPath("scene " + s.name() + " settings").member("background"));
             } catch (const DataError&) {
             }
         }

@@ -15,23 +15,9 @@ namespace {
 // --- reading ------------------------------------------------------------------
 
 /// Reads values with the engine's field codecs (they need a context for references).
-class NoRefs : public LoadContext {
-public:
-    SceneObject* resolveObject(const std::string&, const DataPath& where) override {
-        where.fail("a picture cannot refer to objects");
-    }
-    Prefab* resolveTemplate(const std::string&, const DataPath& where) override {
-        where.fail("a picture cannot refer to templates");
-    }
+struct NoRefs : NoRefsContext {
+    NoRefs() : NoRefsContext("a picture") {}
 };
-
-void checkKeys(const Data& d, const DataPath& p, std::initializer_list<const char*> known) {
-    for (auto& [k, v] : d.members()) {
-        bool ok = false;
-        for (auto* kn : known) ok = ok || k == kn;
-        if (!ok) p.member(k).fail("unknown key");
-    }
-}
 
 Vec2 readVec2(const Data& d, const DataPath& p) {
     NoRefs ctx;
@@ -61,7 +47,7 @@ Paint readPaint(const Data& d, const DataPath& p) {
             const Data* b = d.find(k2);
             if (!a && !b) return false;
             if (!a || !b) p.fail(std::string("a gradient needs both \"") + k1 + "\" and \"" + k2 + "\"");
-            checkKeys(d, p, {k1, k2});
+            rejectUnknownKeys(d, p, {k1, k2});
             paint.kind = kind;
             paint.a = readColor(*a, p.member(k1));
             paint.b = readColor(*b, p.member(k2));
@@ -93,20 +79,20 @@ PictureShape readShape(const Data& d, const DataPath& p) {
     const std::string& t = type->asString();
     if (t == "rect") {
         s.type = PictureShape::Type::Rect;
-        checkKeys(d, p, {"type", "center", "size", "radius", "rotation", "fill", "outline", "outlineWidth"});
+        rejectUnknownKeys(d, p, {"type", "center", "size", "radius", "rotation", "fill", "outline", "outlineWidth"});
     } else if (t == "circle") {
         s.type = PictureShape::Type::Circle;
-        checkKeys(d, p, {"type", "center", "radius", "fill", "outline", "outlineWidth"});
+        rejectUnknownKeys(d, p, {"type", "center", "radius", "fill", "outline", "outlineWidth"});
         if (!d.find("radius")) p.member("radius").fail("a circle needs a radius");
     } else if (t == "ellipse") {
         s.type = PictureShape::Type::Ellipse;
-        checkKeys(d, p, {"type", "center", "size", "fill", "outline", "outlineWidth"});
+        rejectUnknownKeys(d, p, {"type", "center", "size", "fill", "outline", "outlineWidth"});
     } else if (t == "polygon") {
         s.type = PictureShape::Type::Polygon;
-        checkKeys(d, p, {"type", "points", "fill", "outline", "outlineWidth"});
+        rejectUnknownKeys(d, p, {"type", "points", "fill", "outline", "outlineWidth"});
     } else if (t == "line") {
         s.type = PictureShape::Type::Line;
-        checkKeys(d, p, {"type", "points", "width", "color", "closed"});
+        rejectUnknownKeys(d, p, {"type", "points", "width", "color", "closed"});
     } else {
         p.member("type").fail("unknown shape type " + t + " (rect, circle, ellipse, polygon, line)");
     }
@@ -243,7 +229,7 @@ std::uint64_t gGeneration = 1;
 PictureDef PictureDef::read(const Data& d, const std::string& name, const std::string& file) {
     DataPath p(file);
     if (!d.isObject()) detail::expected(p, "a picture object with \"size\" and \"shapes\"", d);
-    checkKeys(d, p, {"size", "density", "pivot", "shapes"});
+    rejectUnknownKeys(d, p, {"size", "density", "pivot", "shapes"});
     PictureDef def;
     def.name = name;
     def.file = file;
