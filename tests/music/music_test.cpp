@@ -30,11 +30,7 @@ protected:
         addConstantClip("mt_trans2", 0.375f, kRate / 10);  // 0.1 s
         addConstantClip("mt_loop2", 0.5f, kRate / 5);      // 0.2 s
         addConstantClip("mt_loop3", 0.0625f, kRate / 8);
-        Audio::applyMixerLayout(Data::parseJson(R"({
-            "groups": [{"name": "Music", "parent": "Master", "expose": "MusicVolume"}],
-            "snapshots": [{"name": "MtPlay", "volumes": {"Music": 0}}, {"name": "MtMute", "volumes": {"Music": -80}}]})",
-                                                 "mixer.json"),
-                                DataPath("mixer.json"));
+        // The game's mixer layout (loaded by the test world): music plays on "MusicPlayback".
     }
 
     // A level manager that never starts (disabled) keeps the difficulty the test
@@ -42,12 +38,12 @@ protected:
     void load(const std::string& states) {
         w.loadScene(R"({"objects":[
             {"name":"LM","components":[{"type":"LevelManager","enabled":false,"LevelID":"Tutorial","BossLocation":100}]},
-            {"name":"T1","id":"t1","components":[{"type":"AudioSource","clip":"mt_trans1","group":"Music"}]},
-            {"name":"L1","id":"l1","components":[{"type":"AudioSource","clip":"mt_loop1","loop":true,"group":"Music"}]},
-            {"name":"T2","id":"t2","components":[{"type":"AudioSource","clip":"mt_trans2","group":"Music"}]},
-            {"name":"L2","id":"l2","components":[{"type":"AudioSource","clip":"mt_loop2","loop":true,"group":"Music"}]},
-            {"name":"L3","id":"l3","components":[{"type":"AudioSource","clip":"mt_loop3","loop":true,"group":"Music"}]},
-            {"name":"Music","components":[{"type":"MusicManager","mute":"MtMute","play":"MtPlay","states":)" +
+            {"name":"T1","id":"t1","components":[{"type":"AudioSource","clip":"mt_trans1","group":"MusicPlayback"}]},
+            {"name":"L1","id":"l1","components":[{"type":"AudioSource","clip":"mt_loop1","loop":true,"group":"MusicPlayback"}]},
+            {"name":"T2","id":"t2","components":[{"type":"AudioSource","clip":"mt_trans2","group":"MusicPlayback"}]},
+            {"name":"L2","id":"l2","components":[{"type":"AudioSource","clip":"mt_loop2","loop":true,"group":"MusicPlayback"}]},
+            {"name":"L3","id":"l3","components":[{"type":"AudioSource","clip":"mt_loop3","loop":true,"group":"MusicPlayback"}]},
+            {"name":"Music","components":[{"type":"MusicManager","mute":"MusicMute","play":"MusicPlay","states":)" +
                          states + "}]}]}",
                      "Tutorial");
         lm = w.component<LevelManager>("LM");

@@ -21,11 +21,6 @@ const char* kScene = R"({"objects":[
 
 class VolumeSlidersTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Audio::applyMixerLayout(Data::parseJson(R"({"groups":[
-            {"name":"Music","parent":"Master","expose":"MusicVolume"},
-            {"name":"SFX","parent":"Master","expose":"SFXVolume"}]})", "mixer.json"), DataPath("mixer.json"));
-    }
     float param(const char* name) {
         float v = 123;
         EXPECT_TRUE(Audio::mixer().getParameter(name, v));
