@@ -100,11 +100,13 @@ Dodge hazardAhead(const SceneObject& self, Vec3 p, float foot, float reach) {
 
 } // namespace
 
-void Bot::releaseDue(long long frame) {
+bool Bot::releaseDue(long long frame) {
     if (releaseFrame_ >= 0 && frame >= releaseFrame_) {
         Input::touchUp(finger_, touchAt_);
         releaseFrame_ = -1;
+        return true;
     }
+    return false;
 }
 
 void Bot::tap(Vec2 pos, long long frame, const char* why) {
@@ -127,8 +129,9 @@ bool Bot::pressWidgetOf(const std::string& objectName, long long frame, const ch
 }
 
 void Bot::act(long long frame) {
-    releaseDue(frame);
-    if (releaseFrame_ >= 0) return;
+    // A finger lifted this frame still heads the touch list, so a new tap now
+    // would not be the frame's first touch: wait a frame.
+    if (releaseDue(frame) || releaseFrame_ >= 0) return;
     // While the video plays, hands off (a stray tap could hit its Skip button).
     if (LocalAdService::instance().showing()) return;
     const int W = Screen::width(), H = Screen::height();

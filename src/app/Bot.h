@@ -19,7 +19,7 @@ public:
 private:
     void tap(Engine::Vec2 pos, long long frame, const char* why);
     bool pressWidgetOf(const std::string& objectName, long long frame, const char* why);
-    void releaseDue(long long frame);
+    bool releaseDue(long long frame);
     long long releaseFrame_ = -1;
     int finger_ = 900;
     Engine::Vec2 touchAt_;
