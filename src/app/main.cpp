@@ -4,10 +4,18 @@
 #include "app/Runner.h"
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv) {
     using namespace Quarn;
     App::Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::printf("%s\nSee README.md for what each option does.\n", App::usageLine());
+            return 0;
+        }
+    }
     try {
         options = App::parseCommandLine(argc, argv);
     } catch (const App::UsageError& e) {

@@ -38,6 +38,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLine,
                                            BadArgs{"--headless --scene EngineTest --seconds 1 --screenshot a.jpg", "--screenshot: expected a file name ending in .png"},
                                            BadArgs{"--summary", "need --headless"}));
 
+TEST(CommandLineHelp, PrintsTheUsageAndExits0) {
+    for (const char* a : {"--help", "-h", "--headless --help"}) {
+        Result r = quarn(a);
+        EXPECT_EQ(r.status, 0) << a;
+        EXPECT_NE(r.out.find("usage: quarn"), std::string::npos) << a << ": " << r.out;
+    }
+}
+
 TEST(BadData, ASceneFileErrorNamesTheFileAndPlace) {
     Result r = quarn("--headless --assets '" QUARN_E2E_DATA "' --scene BadField --seconds 1 --data-dir '" + dataDir() + "'");
     EXPECT_EQ(r.status, 2);

@@ -25,10 +25,16 @@ int count(const std::string& text, const std::string& what) {
     return n;
 }
 
-TEST(TestLevel, ARunWithoutInputAfterTheTapEndsWithTheDeathPanelTheOfferAndATryCounted) {
-    const std::string data = freshDir("level-data");
-    const std::string events = tempPath("level.jsonl");
-    Result r = quarn("--headless --scene RunTest --seconds 20 --input '" + tapScript() + "' --events '" + events +
+// The same course on the small test level and on a real one.
+class Level : public ::testing::TestWithParam<const char*> {
+protected:
+    std::string scene() const { return GetParam(); }
+};
+
+TEST_P(Level, ARunWithoutInputAfterTheTapEndsWithTheDeathPanelTheOfferAndATryCounted) {
+    const std::string data = freshDir(scene() + "-level-data");
+    const std::string events = tempPath(scene() + "-level.jsonl");
+    Result r = quarn("--headless --scene " + scene() + " --seconds 40 --input '" + tapScript() + "' --events '" + events +
                      "' --summary --data-dir '" + data + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     std::string ev = readFile(events);
@@ -48,10 +54,10 @@ TEST(TestLevel, ARunWithoutInputAfterTheTapEndsWithTheDeathPanelTheOfferAndATryC
 #endif
 }
 
-TEST(TestLevel, TheDeathComesOneSecondAfterTheHealthIsGone) {
-    const std::string events = tempPath("death.jsonl");
-    Result r = quarn("--headless --scene RunTest --seconds 20 --input '" + tapScript() + "' --events '" + events +
-                     "' --data-dir '" + freshDir("death-data") + "'");
+TEST_P(Level, TheDeathComesOneSecondAfterTheHealthIsGone) {
+    const std::string events = tempPath(scene() + "-death.jsonl");
+    Result r = quarn("--headless --scene " + scene() + " --seconds 40 --input '" + tapScript() + "' --events '" + events +
+                     "' --data-dir '" + freshDir(scene() + "-death-data") + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     std::string ev = readFile(events);
     auto frameOf = [&](const std::string& type) {
@@ -67,14 +73,35 @@ TEST(TestLevel, TheDeathComesOneSecondAfterTheHealthIsGone) {
     EXPECT_EQ(end - dying, 60); // one second of game time at 60 frames a second
 }
 
-TEST(TestLevel, TwoRunsWithTheSameSeedAndInputGiveTheSameEventLog) {
-    std::string a = tempPath("same-a.jsonl"), b = tempPath("same-b.jsonl");
+TEST_P(Level, TwoRunsWithTheSameSeedAndInputGiveTheSameEventLog) {
+    std::string a = tempPath(scene() + "-same-a.jsonl"), b = tempPath(scene() + "-same-b.jsonl");
     for (auto* f : {&a, &b}) {
-        Result r = quarn("--headless --scene RunTest --seconds 12 --seed 3 --bot --events '" + *f + "' --data-dir '" +
-                         freshDir("same-" + std::to_string(f == &a)) + "'");
+        Result r = quarn("--headless --scene " + scene() + " --seconds 30 --seed 3 --bot --events '" + *f + "' --data-dir '" +
+                         freshDir(scene() + "-same-" + std::to_string(f == &a)) + "'");
         ASSERT_EQ(r.status, 0) << r.err;
     }
-    EXPECT_EQ(readFile(a), readFile(b));
+    const std::string ea = readFile(a);
+    EXPECT_NE(ea.find("\"type\":\"bot\""), std::string::npos) << ea;
+    EXPECT_EQ(ea, readFile(b));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Level, ::testing::Values("RunTest", "Jungle"));
+
+// The bot plays the Jungle from the tap on, over several seeds: it keeps running, shoots its way
+// through and gets well on towards the boss in a minute and a half.
+TEST(JungleBot, KeepsRunningOverSeveralSeeds) {
+    for (int seed : {1, 2, 4}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Result r = quarn("--headless --scene Jungle --bot --seconds 90 --summary --seed " + std::to_string(seed) +
+                         " --data-dir '" + freshDir("bot-" + std::to_string(seed)) + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto p = r.out.find("\"difficulty\":");
+        ASSERT_NE(p, std::string::npos) << r.out;
+        const double difficulty = std::stod(r.out.substr(p + 13));
+        EXPECT_GT(difficulty, 0.4) << r.out; // about 0.56 at full running speed without a death
+        EXPECT_NE(r.out.find("\"alive\":true"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("\"killTally\":{\"Canon\":0,\"Drone\":0"), std::string::npos) << r.out; // it shot something
+    }
 }
 
 } // namespace
