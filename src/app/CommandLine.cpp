@@ -8,7 +8,8 @@
 namespace Quarn::App {
 
 const char* usageLine() {
-    return "usage: quarn [--scene NAME] [--endless] [--data-dir DIR] [--seed N] [--size WxH] [--ads MODE] | "
+    return "usage: quarn [--scene NAME] [--endless] [--data-dir DIR] [--seed N] [--size WxH] [--ads MODE] [--bot] "
+           "[--seconds S] [--timing] | "
            "quarn --headless --scene NAME --seconds S [--endless] [--seed N] [--data-dir DIR] [--input FILE] "
            "[--bot] [--events FILE] [--screenshot FILE.png] [--screenshot-at T] [--summary] [--timing] [--size WxH] [--ads MODE]";
 }
@@ -91,8 +92,7 @@ Options parseCommandLine(int argc, char** argv) {
     } else {
         for (auto* f : {&o.inputFile, &o.eventsFile, &o.screenshot})
             if (!f->empty()) throw UsageError("--input, --events and --screenshot need --headless");
-        if (o.bot || o.summary || o.secondsGiven || o.timing)
-            throw UsageError("--bot, --summary, --timing and --seconds need --headless");
+        if (o.summary) throw UsageError("--summary needs --headless");
     }
     if (!o.screenshot.empty()) {
         if (o.screenshot.size() < 5 || o.screenshot.substr(o.screenshot.size() - 4) != ".png")

@@ -58,6 +58,14 @@ double peakRssMB() {
     return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
+/// CPU time of the process so far (user and system), in seconds.
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto sec = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return sec(u.ru_utime) + sec(u.ru_stime);
+}
+
 /// Current resident memory in megabytes (from /proc), or -1.
 double currentRssMB() {
     FILE* f = std::fopen("/proc/self/statm", "r");
@@ -139,6 +147,15 @@ int run(const Options& o) {
         if (Files::exists(Files::assetDir() + "/physics.json")) Physics2D::loadCollisionMatrix(Files::assetDir() + "/physics.json");
         if (Files::exists(Files::assetDir() + "/mixer.json")) Audio::loadMixerLayout(Files::assetDir() + "/mixer.json");
         first = o.scene.empty() ? engine.buildList().at(0) : o.scene;
+        if (o.scene.empty()) {
+            // Start at the first scene of the build list that is there.
+            for (const auto& name : engine.buildList())
+                if (Files::exists(Files::assetDir() + "/scenes/" + name + ".json")) {
+                    if (name != first) Log::write("Scene " + first + " is not there; starting at " + name);
+                    first = name;
+                    break;
+                }
+        }
         beforeFirstScene(o, first);
         engine.loadSceneNow(first);
     } catch (const DataError& e) {
@@ -153,8 +170,40 @@ int run(const Options& o) {
         WindowOptions wo;
         wo.width = o.width;
         wo.height = o.height;
+        wo.seconds = o.secondsGiven ? o.seconds : 0;
+        Bot bot;
+        long long windowFrame = 0;
+        if (o.bot) wo.beforeFrame = [&] { bot.act(++windowFrame); };
         wo.afterFrame = [&] { return !sceneFailure; };
+        // --timing in a window: the process's CPU time per frame shown, and its peak memory.
+        const double cpuBefore = cpuSeconds();
+        long long framesShown = 0;
+        const auto shownStart = std::chrono::steady_clock::now();
+        std::vector<float> frameCpuMs;
+        if (o.timing) {
+            auto inner = wo.afterFrame;
+            wo.afterFrame = [&, inner] { ++framesShown; return inner(); };
+            wo.frameCpu = [&](double s) { frameCpuMs.push_back(static_cast<float>(s * 1000.0)); };
+        }
         int rc = runWindowLoop(engine, gui, wo);
+        if (o.timing && framesShown > 0) {
+            const double cpu = cpuSeconds() - cpuBefore;
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - shownStart).count();
+            // The main thread's CPU time in a frame (update, drawing, present), apart from the
+            // threads a software OpenGL driver rasterises on.
+            std::vector<float> sorted = frameCpuMs;
+            float median = 0, p99 = 0;
+            if (!sorted.empty()) {
+                std::sort(sorted.begin(), sorted.end());
+                median = sorted[sorted.size() / 2];
+                p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+            }
+            std::fprintf(stderr,
+                         "{\"windowTiming\":{\"frames\":%lld,\"seconds\":%.2f,\"framesPerSecond\":%.1f,\"cpuMsPerFrame\":%.3f,"
+                         "\"mainThreadMedianMs\":%.3f,\"mainThreadP99Ms\":%.3f,\"peakRssMB\":%.1f}}\n",
+                         framesShown, wall, static_cast<double>(framesShown) / std::max(wall, 1e-9),
+                         1000.0 * cpu / static_cast<double>(framesShown), median, p99, peakRssMB());
+        }
         if (sceneFailure) {
             std::fprintf(stderr, "quarn: %s\n", sceneFailure->c_str());
             return 2;

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLine,
                                            BadArgs{"--headless --scene '../etc' --seconds 1", "--scene: not a scene name"},
                                            BadArgs{"--headless --scene EngineTest --seconds 1 --size 12", "--size: expected WxH"},
                                            BadArgs{"--headless --scene EngineTest --seconds 1 --screenshot a.jpg", "--screenshot: expected a file name ending in .png"},
-                                           BadArgs{"--summary", "need --headless"}));
+                                           BadArgs{"--summary", "--summary needs --headless"}));
 
 TEST(CommandLineHelp, PrintsTheUsageAndExits0) {
     for (const char* a : {"--help", "-h", "--headless --help"}) {

@@ -88,6 +88,17 @@ TEST(Pictures, BadDescriptionsFailWithFileAndPlace) {
     }
 }
 
+TEST(Pictures, OnlyADefinitionAgainMakesDrawnTexturesStale) {
+    // Drawers keep their textures while the generation holds: a picture read for the
+    // first time must not throw away every texture drawn so far.
+    const auto g0 = Pictures::generation();
+    Pictures::define("gfxtest_first_reading", Data::parseJson(R"({"size": [1, 1]})", "first.json"));
+    EXPECT_EQ(Pictures::generation(), g0);
+    Pictures::define("gfxtest_first_reading", Data::parseJson(R"({"size": [2, 1]})", "again.json"));
+    EXPECT_GT(Pictures::generation(), g0);
+    EXPECT_FLOAT_EQ(Pictures::get("gfxtest_first_reading").size.x, 2.0f);
+}
+
 class DrawTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -374,9 +374,10 @@ const PictureDef& Pictures::define(const std::string& name, const Data& spec, co
         // Keep the old description alive: a drawer may hold it for this frame.
         static std::vector<std::unique_ptr<PictureDef>> retired;
         retired.push_back(std::move(slot));
+        // Only a picture defined again makes drawn textures stale; a first reading does not.
+        ++gGeneration;
     }
     slot = std::move(def);
-    ++gGeneration;
     return *slot;
 }
 

@@ -83,7 +83,7 @@ public:
     static const PictureDef& get(const std::string& name);
     /// Defines a picture from data (tests, generated pictures); replaces one of that name.
     static const PictureDef& define(const std::string& name, const Data& spec, const std::string& file = "<data>");
-    /// Bumped whenever a picture is (re)defined, so drawers can drop stale textures.
+    /// Bumped whenever a picture is defined again, so drawers can drop stale textures.
     static std::uint64_t generation();
 };
 

@@ -13,10 +13,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 
 namespace Quarn::Engine {
 namespace {
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 double now(Uint64 freq) { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(freq); }
 
@@ -139,6 +146,8 @@ int runWindowLoop(Engine& engine, GuiModule& gui, const WindowOptions& o) {
             }
         }
         if (!running) break;
+        if (o.seconds > 0 && now(freq) - started >= o.seconds) break;
+        if (o.beforeFrame) o.beforeFrame();
 
         // The frame's real time: snapped to the display's interval when vsync paces us,
         // so that small timer noise does not make motion uneven.
@@ -151,9 +160,11 @@ int runWindowLoop(Engine& engine, GuiModule& gui, const WindowOptions& o) {
             if (k >= 1 && std::fabs(dt - k * interval) < 0.15 * interval) dt = k * interval;
         }
         dt = std::clamp(dt, 0.0, 0.25);
+        const double cpu0 = o.frameCpu ? threadCpuSeconds() : 0.0;
         Audio::advance(dt);
         engine.frame(dt);
         SDL_RenderPresent(renderer);
+        if (o.frameCpu) o.frameCpu(threadCpuSeconds() - cpu0);
         if (vsync) {
             // Frames coming faster than the display shows them: the driver ignores vsync; pace ourselves then.
             quickPresents = t - last2 < 0.75 / refresh ? quickPresents + 1 : 0;

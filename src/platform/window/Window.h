@@ -16,8 +16,16 @@ struct WindowOptions {
     std::string title = "Quarn";
     int width = 1280, height = 720;   ///< the window's first size
     bool fullscreen = false;
+    /// Called in every frame once the window's events are in Input, before the frame runs
+    /// (an autopilot adds its touches here).
+    std::function<void()> beforeFrame;
     /// Called after every frame; false ends the loop (say, a scene failed to load).
     std::function<bool()> afterFrame;
+    /// When set, receives the CPU time of the main thread spent in each frame (the frame's
+    /// update, drawing and present), in seconds.
+    std::function<void(double)> frameCpu;
+    /// Closes the window after this many seconds of real time (0: when the player closes it).
+    double seconds = 0;
 };
 
 /// Opens the window and runs frames until it is closed: each frame reads the
