@@ -104,4 +104,14 @@ TEST(JungleBot, KeepsRunningOverSeveralSeeds) {
     }
 }
 
+// In a window (the dummy video driver's), the bot plays and the window closes after --seconds.
+TEST(JungleWindow, TheBotPlaysInAWindowThatClosesOnTime) {
+    const std::string data = freshDir("window-data");
+    Result r = quarn("--scene Jungle --bot --seconds 2 --timing --data-dir '" + data + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("\"windowTiming\":{\"frames\":"), std::string::npos) << r.err;
+    // No error line on the way.
+    EXPECT_EQ(r.err.find("quarn:"), std::string::npos) << r.err;
+}
+
 } // namespace
