@@ -45,7 +45,7 @@ std::string toJson(const PersistantData& d) {
             << ", \"tries\": " << p.value.tries << "}";
     }
     out << "], \"tutorialComplete\": " << (d.tutorialComplete ? "true" : "false") << ", \"powerups\": " << d.powerups
-        << ", \"version\": " << d.levelDataVersion << "}";
+        << ", \"version\": " << d.levelDataVersion << ", \"capacity\": " << d.levelDataCapacity << "}";
     return out.str();
 }
 

@@ -129,7 +129,8 @@ public:
         }
         out.levelDataCapacity = static_cast<int>(array.length);
         out.levelData.clear();
-        out.levelData.reserve(static_cast<std::size_t>(size));
+        // A run of nulls can claim a long array in a few bytes: reserve no more than was read.
+        out.levelData.reserve(std::min(static_cast<std::size_t>(size), array.values.size()));
         std::int64_t index = 0;
         for (const Value& v : array.values) {
             if (v.kind == Value::Kind::Null) {

@@ -149,7 +149,13 @@ std::string Files::keepCopy(const std::string& path) {
         if (exists(copy)) continue;
         std::error_code ec;
         std::filesystem::copy_file(path, copy, ec);
-        return ec ? std::string() : copy;
+        if (ec) return {};
+        // On disk before the original is replaced, so a power cut cannot leave an empty copy.
+        int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return {};
+        const bool synced = ::fsync(fd) == 0;
+        ::close(fd);
+        return synced ? copy : std::string();
     }
     return {};
 }

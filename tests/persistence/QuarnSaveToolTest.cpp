@@ -50,12 +50,12 @@ const std::string kDefaultJson =
     R"({"levelData": [{"key": "Jungle", "bossID": null, "bossdefeated": false, "highscore": 0, "tries": 0}, )"
     R"({"key": "Ocean", "bossID": null, "bossdefeated": false, "highscore": 0, "tries": 0}, )"
     R"({"key": "Desert", "bossID": null, "bossdefeated": false, "highscore": 0, "tries": 0}], )"
-    R"("tutorialComplete": false, "powerups": 0, "version": 3})";
+    R"("tutorialComplete": false, "powerups": 0, "version": 3, "capacity": 4})";
 const std::string kPlayedJson =
     R"({"levelData": [{"key": "Jungle", "bossID": null, "bossdefeated": true, "highscore": 1234, "tries": 7}, )"
     R"({"key": "Ocean", "bossID": null, "bossdefeated": false, "highscore": 0, "tries": 3}, )"
     R"({"key": "Desert", "bossID": null, "bossdefeated": false, "highscore": 0, "tries": 0}], )"
-    R"("tutorialComplete": true, "powerups": 12, "version": 3})";
+    R"("tutorialComplete": true, "powerups": 12, "version": 3, "capacity": 4})";
 
 TEST_F(QuarnSaveTool, ShowPrintsTheFixtures) {
     for (auto [file, json] : {std::pair{"default.dat", kDefaultJson}, {"played.dat", kPlayedJson}, {"stale-tail.dat", kDefaultJson}}) {
@@ -77,7 +77,7 @@ TEST_F(QuarnSaveTool, WriteReproducesTheFixtures) {
 TEST_F(QuarnSaveTool, ShowThenWriteKeepsNonNullBossIdsAndOtherKeys) {
     const std::string json =
         R"({"levelData": [{"key": "Océan \"2\"", "bossID": "SomeBossId", "bossdefeated": true, "highscore": -1, "tries": 2147483647}], )"
-        R"("tutorialComplete": true, "powerups": -3, "version": 9})";
+        R"("tutorialComplete": true, "powerups": -3, "version": 9, "capacity": 9})";
     const std::string out = dir_ + "/out.dat";
     ASSERT_EQ(runTool("write '" + out + "'", json, errPath()).status, 0) << err();
     ToolRun r = runTool("show '" + out + "'", "", errPath());

@@ -65,6 +65,8 @@ Waveform readWaveform(const Data& d, const DataPath& where) {
     where.fail("unknown waveform \"" + s + "\" (sine, square, triangle, saw, noise)");
 }
 
+constexpr double kMaxMusicSeconds = 180.0; // a clip is kept whole in memory: 69 MB of stereo at this length
+
 constexpr std::initializer_list<const char*> kInstrumentKeys = {
     "preset", "waveform", "envelope", "volume", "duty", "noise", "lowpass", "highpass",
     "detune", "pitchDrop", "pitchDropTime", "vibrato", "hitNote"};
@@ -160,6 +162,10 @@ MusicDesc readMusic(const Data& d, const DataPath& where) {
     } else {
         where.fail("missing \"beats\" or \"bars\"");
     }
+    // Clips are made whole at load: keep a piece of music to a length that fits in memory.
+    if (static_cast<double>(m.beats) * 60.0 / m.bpm > kMaxMusicSeconds)
+        where.fail("lasts " + std::to_string(static_cast<int>(static_cast<double>(m.beats) * 60.0 / m.bpm)) + " s; music may last at most " +
+                   std::to_string(static_cast<int>(kMaxMusicSeconds)) + " s");
     m.stepsPerBeat = readInt(d, "stepsPerBeat", 4, where, 1, 64);
     m.loop = readBool(d, "loop", true, where);
     readFloat(d, "volume", m.volume, where, 0, 4);
