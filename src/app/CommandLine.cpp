@@ -9,7 +9,7 @@ namespace Quarn::App {
 
 const char* usageLine() {
     return "usage: quarn [--scene NAME] [--endless] [--data-dir DIR] [--seed N] [--size WxH] [--ads MODE] [--bot] "
-           "[--seconds S] [--timing] | "
+           "[--seconds S] [--timing] [--assets DIR] | "
            "quarn --headless --scene NAME --seconds S [--endless] [--seed N] [--data-dir DIR] [--input FILE] "
            "[--bot] [--events FILE] [--screenshot FILE.png] [--screenshot-at T] [--summary] [--timing] [--size WxH] [--ads MODE]";
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/audio/Audio.h"
+#include "platform/gfx/Picture.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -88,6 +89,15 @@ void FieldCodec<PictureRef>::read(PictureRef& v, const Data& d, LoadContext&, co
     if (d.isNull()) { v.name.clear(); return; }
     if (!d.isString()) detail::expected(p, "a picture name", d);
     v.name = d.asString();
+    if (v.name.empty()) return;
+    // Pictures are read (not yet drawn) when the data that names them is read.
+    try {
+        Pictures::get(v.name);
+    } catch (const DataError& e) {
+        const std::string what = e.what();
+        if (what.rfind("unknown picture", 0) == 0) p.fail(what);
+        throw; // the picture's own file is broken: its error names that file and place
+    }
 }
 
 void FieldCodec<ClipRef>::read(ClipRef& v, const Data& d, LoadContext&, const DataPath& p) {

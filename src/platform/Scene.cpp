@@ -121,6 +121,8 @@ struct SceneBuilder::Reader {
         if (auto* t = spec.find("template")) {
             if (!t->isString()) detail::expected(p.member("template"), "a template name", *t);
             Prefab* prefab = ctx.resolveTemplate(t->asString(), p);
+            if (prefab->building() || !prefab->root())
+                p.member("template").fail("template \"" + t->asString() + "\" contains itself");
             o = cloneInto(*prefab->root());
         } else {
             o = make(*this, "Object");
@@ -328,7 +330,9 @@ Prefab* Prefabs::define(const std::string& name, const Data& spec, const std::st
     auto old = std::move(store[name]);
     store[name] = std::move(p);
     try {
+        raw->building_ = true;
         SceneBuilder::buildPrefab(*raw, spec, file);
+        raw->building_ = false;
     } catch (...) {
         store.erase(name);
         if (old) store[name] = std::move(old);

@@ -16,11 +16,15 @@ public:
     const std::string& name() const { return name_; }
     const std::string& file() const { return file_; }
     SceneObject* root() const { return objects_.empty() ? nullptr : objects_.front().get(); }
+    /// True while the template's own file is being read (it may name itself in fields then,
+    /// but not contain itself).
+    bool building() const { return building_; }
 
 private:
     friend class SceneBuilder;
     friend class Prefabs;
     std::string name_, file_;
+    bool building_ = false;
     std::vector<std::unique_ptr<SceneObject>> objects_; // root first
 };
 

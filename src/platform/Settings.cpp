@@ -2,7 +2,9 @@
 
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <variant>
@@ -36,7 +38,10 @@ Store& loaded() {
         auto j = nlohmann::json::parse(text);
         if (!j.is_object()) throw std::runtime_error("not an object");
         for (auto& [k, v] : j.items()) {
-            if (v.is_number_integer()) s.values[k] = v.get<int>();
+            if (v.is_number_integer() && v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                (v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                        : v.get<std::int64_t>() <= std::numeric_limits<int>::max()))
+                s.values[k] = v.get<int>();
             else if (v.is_number()) s.values[k] = v.get<float>();
             else Log::write("Settings: " + path + ": " + k + ": expected a number; ignored");
         }
@@ -55,7 +60,7 @@ int Settings::getInt(const std::string& key, int fallback) {
     auto it = v.find(key);
     if (it == v.end()) return fallback;
     if (auto* i = std::get_if<int>(&it->second)) return *i;
-    return static_cast<int>(std::get<float>(it->second));
+    return truncToInt(std::get<float>(it->second)); // saturates, never an undefined conversion
 }
 
 float Settings::getFloat(const std::string& key, float fallback) {

@@ -5,6 +5,7 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/gfx/Animator.h"
+#include "platform/gfx/Picture.h"
 #include "platform/physics/Physics.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,13 @@ using namespace Quarn::Engine;
 using Quarn::Test::TestWorld;
 
 namespace {
+
+// The pictures the controllers below name: plain squares, as what is drawn does not matter here.
+const bool kPicturesDefined = [] {
+    for (const char* name : {"run", "slide", "still", "idle", "x", "y", "a", "b", "c"})
+        Pictures::define(name, Data::parseJson(R"({"size": [1, 1], "shapes": [{"type": "rect", "size": [1, 1], "fill": "#808080"}]})", "square.json"));
+    return true;
+}();
 
 // One object "A" with an Animator whose controller is given inline.
 struct AnimWorld {

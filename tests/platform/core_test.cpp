@@ -325,6 +325,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadData{R"({"objects":[{"id":"x"},{"id":"x"}]})", "T.json: objects[1].id: id x used twice"},
         BadData{R"({"objects":[{"name":"A",}]})", "T.json: not valid JSON: parse error at line 1, column 25: syntax error while parsing object key - unexpected '}'; expected string literal"}));
 
+TEST(Templates, ATemplateThatContainsItselfFailsWithFileAndPlace) {
+    struct Case {
+        const char* name;
+        const char* json;
+        const char* message;
+    } cases[] = {
+        {"CoreTestSelf", R"({"template":"CoreTestSelf"})", "CoreTestSelf.json: template: template \"CoreTestSelf\" contains itself"},
+        {"CoreTestSelfChild", R"({"children":[{"template":"CoreTestSelfChild"}]})",
+         "CoreTestSelfChild.json: children[0].template: template \"CoreTestSelfChild\" contains itself"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Prefabs::define(c.name, Data::parseJson(c.json, std::string(c.name) + ".json"), std::string(c.name) + ".json");
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const DataError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        EXPECT_FALSE(Prefabs::exists(c.name)) << c.name; // nothing half-built is kept
+    }
+}
+
 TEST(RandomRanges, FollowTheirRules) {
     Random::seed(42);
     std::map<int, int> seen;
@@ -391,6 +412,20 @@ TEST_F(SettingsTest, AnUnreadableFileIsLoggedAndReplacedByDefaults) {
     ASSERT_TRUE(Settings::flush());
     Settings::reload();
     EXPECT_EQ(Settings::getInt("LeftHanded"), 1);
+}
+
+TEST_F(SettingsTest, NumbersOutsideTheIntegerRangeSaturateAsIntegers) {
+    {
+        std::string err;
+        ASSERT_TRUE(Files::writeAtomic((dir / "settings.json").string(),
+                                       std::string(R"({"Big": 99999999999, "Huge": 1e30, "Low": -1e30, "Small": 7})"), err));
+    }
+    Settings::reload();
+    EXPECT_EQ(Settings::getInt("Big"), 2147483520);
+    EXPECT_FLOAT_EQ(Settings::getFloat("Big"), 99999999999.0f);
+    EXPECT_EQ(Settings::getInt("Huge"), 2147483520);
+    EXPECT_EQ(Settings::getInt("Low"), -2147483647 - 1);
+    EXPECT_EQ(Settings::getInt("Small"), 7);
 }
 
 TEST(Handles, TestLivenessOfDestroyedThings) {

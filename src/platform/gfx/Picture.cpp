@@ -359,6 +359,7 @@ const PictureDef* Pictures::find(const std::string& name) {
     auto& s = store();
     if (auto it = s.find(name); it != s.end()) return it->second.get();
     static std::set<std::string> reported;
+    if (reported.count(name)) return nullptr; // not read again every time it is drawn
     try {
         return &get(name);
     } catch (const DataError& e) {

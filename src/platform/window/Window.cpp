@@ -5,7 +5,6 @@
 #include "platform/Time.h"
 #include "platform/audio/Audio.h"
 #include "platform/gfx/Gui.h"
-#include "platform/physics/Physics.h"
 #include "platform/window/EventInput.h"
 
 #include <SDL.h>
@@ -137,8 +136,6 @@ int runWindowLoop(Engine& engine, GuiModule& gui, const WindowOptions& o) {
                     fullscreen = !fullscreen;
                     SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                     syncSizes();
-                } else if (!e.key.repeat && e.key.keysym.sym == SDLK_F3) {
-                    if (PhysicsModule* pm = PhysicsModule::current()) pm->debugDraw = !pm->debugDraw;
                 }
                 input.handle(e);
                 break;
@@ -146,7 +143,10 @@ int runWindowLoop(Engine& engine, GuiModule& gui, const WindowOptions& o) {
             }
         }
         if (!running) break;
-        if (o.seconds > 0 && now(freq) - started >= o.seconds) break;
+        if (o.seconds > 0 && now(freq) - started >= o.seconds) {
+            running = false; // as if the player closed the window: the quit hooks run
+            break;
+        }
         if (o.beforeFrame) o.beforeFrame();
 
         // The frame's real time: snapped to the display's interval when vsync paces us,
