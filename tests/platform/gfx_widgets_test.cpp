@@ -3,6 +3,8 @@
 // read, and bindings following a cloned template.
 #include "tests/platform/gfx_support.h"
 
+#include "platform/services/LocalAdService.h"
+
 #include <gtest/gtest.h>
 
 using namespace Quarn;
@@ -82,6 +84,33 @@ TEST_F(WidgetTest, AHiddenPanelHidesAndDisablesItsWidgets) {
     tapGui(100, 40);
     EXPECT_EQ(sink->calls, (std::vector<std::string>{"Ping()"}));
     EXPECT_FALSE(world.gui.overlayCommands().empty());
+}
+
+TEST_F(WidgetTest, AScreenCoveringTheGameKeepsTapsFromTheWidgetsBeneath) {
+    auto& ads = LocalAdService::instance();
+    for (int i = 0; i < 600 && !ads.isReady("rewardedVideo"); ++i) world.frame();
+    ASSERT_TRUE(ads.isReady("rewardedVideo"));
+    std::vector<ShowResult> results;
+    ShowOptions o;
+    o.resultCallback = [&](ShowResult r) { results.push_back(r); };
+    // A finger already down on the button when the video starts does not press it either.
+    world.queue([] { Input::touchDown(5, fromGui(100, 40)); });
+    world.frame();
+    ads.show("rewardedVideo", o);
+    world.frame();
+    world.queue([] { Input::touchUp(5, fromGui(100, 40)); });
+    world.frame();
+    tapGui(100, 40);   // on the video, over the hidden button
+    tapGui(640, 360);  // over the toggle
+    EXPECT_TRUE(sink->calls.empty());
+    EXPECT_TRUE(ads.showing());
+    // The video's own button still works; after it the widgets answer again.
+    const int w = Screen::width(), h = Screen::height();
+    tapGui(static_cast<float>(w - w / 20 - w / 16), static_cast<float>(h * 6 / 100));
+    EXPECT_EQ(results, std::vector<ShowResult>{ShowResult::Skipped});
+    world.frame();
+    tapGui(100, 40);
+    EXPECT_EQ(sink->calls, (std::vector<std::string>{"Ping()"}));
 }
 
 TEST_F(WidgetTest, SlidingOffAButtonCancels) {

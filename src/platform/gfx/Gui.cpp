@@ -129,6 +129,14 @@ void Gui::drawRect(RectInt r, Color c) {
     m->record(GuiCommand::fill(r, c));
 }
 
+void Gui::beginOverlay() {
+    if (GuiModule* m = GuiModule::current()) m->beginOverlay();
+}
+
+void Gui::endOverlay() {
+    if (GuiModule* m = GuiModule::current()) m->endOverlay();
+}
+
 // --- the module ---------------------------------------------------------------
 
 GuiModule::GuiModule(bool headless) : headless_(headless) { gCurrent = this; }
@@ -181,6 +189,9 @@ bool saveScreenshot(const std::string& pngPath, std::string& error) {
 
 void GuiModule::guiBegin() {
     commands_.clear();
+    overlayLastPass_ = overlayThisPass_;
+    overlayThisPass_ = false;
+    overlayDrawing_ = false;
     // Follow the presses: a new one for each touch that began, none for a finger that is gone.
     const auto& touches = Input::touches();
     std::erase_if(presses_, [&](const Press& p) {
@@ -192,15 +203,26 @@ void GuiModule::guiBegin() {
         Press p;
         p.finger = t.fingerId;
         p.began = touchToGui(t.position);
+        p.overlayOnly = overlayLastPass_;
         presses_.push_back(p);
     }
 }
 
+void GuiModule::beginOverlay() {
+    overlayDrawing_ = true;
+    overlayThisPass_ = true;
+}
+
+void GuiModule::endOverlay() { overlayDrawing_ = false; }
+
 bool GuiModule::buttonPressed(RectInt r) {
     bool fired = false;
+    // Beneath a covering screen, the game's buttons take no press.
+    if (!overlayDrawing_ && overlayShown()) return false;
     for (const Touch& t : Input::touches()) {
         auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.finger == t.fingerId; });
         if (it == presses_.end()) continue;
+        if (it->overlayOnly && !overlayDrawing_) continue;
         if (t.phase == TouchPhase::Began) {
             if (contains(r, it->began)) {
                 // The topmost (last drawn) button under the press takes it, at the end of the pass.

@@ -48,6 +48,9 @@ public:
     static void drawTexture(RectInt r, const PictureRef& picture);
     /// Draws a flat rectangle (bars, panels).
     static void drawRect(RectInt r, Color c);
+    /// Brackets the drawing of a screen that covers the game (see GuiModule::beginOverlay).
+    static void beginOverlay();
+    static void endOverlay();
     /// The font size a style's 0 stands for on the current screen.
     static int defaultFontSize();
 };
@@ -101,6 +104,13 @@ public:
     void record(GuiCommand c) { commands_.push_back(std::move(c)); }
     /// Hit test of a button in this pass (rect in top-left pixels).
     bool buttonPressed(RectInt r);
+    /// A screen that covers the game (a video, a services screen) is drawn between these:
+    /// while one is shown, touches reach only its own buttons, never the game's buttons and
+    /// widgets beneath it.
+    void beginOverlay();
+    void endOverlay();
+    /// Whether such a screen was drawn in this GUI pass or the one before.
+    bool overlayShown() const { return overlayThisPass_ || overlayLastPass_; }
 
 private:
     struct Press {
@@ -109,6 +119,7 @@ private:
         bool resolved = false;
         bool claimed = false;
         RectInt owner;       ///< the topmost button under the press
+        bool overlayOnly = false; ///< began while a covering screen was shown
         Handle<UIWidget> widget; ///< the topmost retained widget under the press
     };
     void pollWidgets();
@@ -117,6 +128,7 @@ private:
     std::unique_ptr<Offscreen> offscreen_;
     std::vector<GuiCommand> commands_;
     std::vector<Press> presses_;
+    bool overlayDrawing_ = false, overlayThisPass_ = false, overlayLastPass_ = false;
 };
 
 /// Converts a touch position (pixels from the bottom-left) to GUI pixels (from the top-left).

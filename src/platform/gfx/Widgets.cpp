@@ -170,6 +170,11 @@ void UISlider::setValue(float v) {
 
 void GuiModule::pollWidgets() {
     const auto& touches = Input::touches();
+    if (overlayShown()) {
+        // A covering screen is up: no widget beneath it is pressed, now or when the finger lifts.
+        for (auto& p : presses_) p.widget.reset();
+        return;
+    }
     bool anyNew = false;
     for (const Touch& t : touches) anyNew = anyNew || t.phase == TouchPhase::Began;
     std::vector<UIWidget*> shown;
@@ -181,6 +186,7 @@ void GuiModule::pollWidgets() {
         const Vec2 at = touchToGui(t.position);
         if (t.phase == TouchPhase::Began) {
             it->widget.reset();
+            if (it->overlayOnly) continue;
             for (auto w = shown.rbegin(); w != shown.rend(); ++w)
                 if (interactive(*w) && contains((*w)->screenRect(), it->began)) {
                     it->widget.reset(*w);

@@ -154,6 +154,7 @@ void LocalAdService::pump() {
 
 void LocalAdService::drawVideo() {
     if (!showing_) return;
+    Gui::beginOverlay();
     const int w = Screen::width(), h = Screen::height();
     const double f = videoSeconds_ > 0 ? std::clamp(played_ / videoSeconds_, 0.0, 1.0) : 1.0;
     Gui::drawRect({0, 0, w, h}, {0.02f, 0.02f, 0.04f, 1});
@@ -178,6 +179,7 @@ void LocalAdService::drawVideo() {
     GuiStyle skipStyle = serviceTextStyle(std::max(10, h * 35 / 1000), TextAnchor::MiddleCenter, true);
     skipStyle.backgroundColor = {0.3f, 0.3f, 0.35f, 0.9f};
     if (Gui::button({w - w / 20 - w / 8, h * 2 / 100, w / 8, h * 8 / 100}, "Skip", skipStyle)) skip();
+    Gui::endOverlay();
 }
 
 } // namespace Quarn::Engine

@@ -183,8 +183,10 @@ void LocalGameServices::showLeaderboardUI() {
 void LocalGameServices::closeScreen() { screen_ = ScreenKind::None; }
 
 void LocalGameServices::drawScreen() {
+    if (screen_ != ScreenKind::None) Gui::beginOverlay();
     if (screen_ == ScreenKind::Achievements) drawAchievements();
     else if (screen_ == ScreenKind::Leaderboard) drawLeaderboards();
+    Gui::endOverlay();
     if (noticeLeft_ > 0 && !notice_.empty()) {
         const int w = Screen::width(), h = Screen::height();
         GuiStyle s = serviceTextStyle(std::max(10, h * 3 / 100), TextAnchor::MiddleCenter, true);
