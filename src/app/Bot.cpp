@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Quarn::App {
 
@@ -22,9 +23,9 @@ using namespace Engine;
 
 namespace {
 
-/// Solid terrain the runner could stand on or bump into at a point.
-bool solidAt(Vec2 p, float r, const SceneObject& self) {
-    for (Collider* c : Physics2D::overlapCircleAll(p, r, LayerMask{0xffffffffu})) {
+/// Whether any of `found` (what overlaps a probe) is solid terrain the runner could stand on or bump into.
+bool solid(const std::vector<Collider*>& found, const SceneObject& self) {
+    for (Collider* c : found) {
         if (c->isTrigger) continue;
         const SceneObject& o = c->object();
         if (&o == &self || o.isDescendantOf(&self)) continue;
@@ -37,21 +38,21 @@ bool solidAt(Vec2 p, float r, const SceneObject& self) {
     return false;
 }
 
-/// A hostile thing (something that can be hurt, or an enemy shot) ahead of the runner within `range`.
-bool threatAhead(Vec3 from, float range, float height, const SceneObject& self, bool shotsOnly) {
-    Scene& scene = SceneManager::activeScene();
-    for (auto& up : scene.objects()) {
-        SceneObject& o = *up;
+/// Whether the component is something that can be hurt, other than the runner.
+bool hurtable(Component* c) { return componentCast<IDamageable<float>>(c) && !componentCast<PlayerCharacter>(c); }
+
+/// A hostile thing (something that can be hurt) ahead of the runner within `range`, from `targets`
+/// (every object with such a component, in scene order).
+bool threatAhead(const std::vector<Handle<SceneObject>>& targets, Vec3 from, float range, float height, const SceneObject& self) {
+    for (auto& entry : targets) {
+        SceneObject* t = entry.get();
+        if (!t) continue;
+        SceneObject& o = *t;
         if (!o.activeInHierarchy() || o.destroyPending() || &o == &self) continue;
         Vec3 p = o.position();
         float dx = p.x - from.x, dy = p.y - from.y;
         if (dx < 0.3f || dx > range || std::fabs(dy) > height) continue;
-        if (shotsOnly) {
-            if (o.compareTag("EnemyShot")) return true;
-            continue;
-        }
-        for (auto& c : o.components())
-            if (dynamic_cast<IDamageable<float>*>(c.get()) && !dynamic_cast<PlayerCharacter*>(c.get())) return true;
+        return true;
     }
     return false;
 }
@@ -66,10 +67,12 @@ enum class Dodge { None, Jump, Slide };
 
 /// Looks for things that hurt on contact (hazards, enemy shots, charging enemies)
 /// coming up within `reach` in front of the runner, and says how to get past.
-Dodge hazardAhead(const SceneObject& self, Vec3 p, float foot, float reach) {
-    Scene& scene = SceneManager::activeScene();
-    for (auto& up : scene.objects()) {
-        const SceneObject& o = *up;
+/// `hazards`: every object with a Damage component, in scene order.
+Dodge hazardAhead(const std::vector<Handle<SceneObject>>& hazards, const SceneObject& self, Vec3 p, float foot, float reach) {
+    for (auto& entry : hazards) {
+        const SceneObject* t = entry.get();
+        if (!t) continue;
+        const SceneObject& o = *t;
         if (!o.activeInHierarchy() || o.destroyPending() || &o == &self || o.isDescendantOf(&self)) continue;
         if (o.compareTag("Shot") || o.compareTag("HealthDrop") || o.compareTag("Powerup")) continue;
         const Damage* d = o.getComponent<Damage>();
@@ -83,8 +86,8 @@ Dodge hazardAhead(const SceneObject& self, Vec3 p, float foot, float reach) {
             if (!c->isEnabled()) continue;
             const Vec3 s = o.lossyScale();
             float half = 0.5f;
-            if (auto* b = dynamic_cast<const BoxCollider2D*>(c)) half = b->size.y * 0.5f * std::fabs(s.y);
-            else if (auto* cc = dynamic_cast<const CircleCollider2D*>(c)) half = cc->radius * std::fabs(s.y);
+            if (auto* b = componentCast<const BoxCollider2D>(c)) half = b->size.y * 0.5f * std::fabs(s.y);
+            else if (auto* cc = componentCast<const CircleCollider2D>(c)) half = cc->radius * std::fabs(s.y);
             const float cy = h.y + c->offset.y * s.y;
             bottom = any ? std::min(bottom, cy - half) : cy - half;
             top = any ? std::max(top, cy + half) : cy + half;
@@ -99,6 +102,22 @@ Dodge hazardAhead(const SceneObject& self, Vec3 p, float foot, float reach) {
 }
 
 } // namespace
+
+void Bot::refreshWatchLists() {
+    if (watchStamp_ == Scene::contentsStamp()) return;
+    watchStamp_ = Scene::contentsStamp();
+    hazards_.clear();
+    targets_.clear();
+    for (auto& up : SceneManager::activeScene().objects()) {
+        SceneObject& o = *up;
+        if (o.getComponent<Damage>()) hazards_.emplace_back(&o);
+        for (auto& c : o.components())
+            if (hurtable(c.get())) {
+                targets_.emplace_back(&o);
+                break;
+            }
+    }
+}
 
 bool Bot::releaseDue(long long frame) {
     if (releaseFrame_ >= 0 && frame >= releaseFrame_) {
@@ -183,21 +202,26 @@ void Bot::act(long long frame) {
     float foot = p.y - 0.5f;
     for (Collider* c : self.getComponentsInChildren<Collider>()) {
         if (c->isTrigger) continue;
-        if (auto* b = dynamic_cast<BoxCollider2D*>(c)) foot = std::min(foot, p.y + b->offset.y - b->size.y * 0.5f * std::fabs(self.lossyScale().y));
-        if (auto* cc = dynamic_cast<CircleCollider2D*>(c)) foot = std::min(foot, p.y + cc->offset.y - cc->radius);
+        if (auto* b = componentCast<BoxCollider2D>(c)) foot = std::min(foot, p.y + b->offset.y - b->size.y * 0.5f * std::fabs(self.lossyScale().y));
+        if (auto* cc = componentCast<CircleCollider2D>(c)) foot = std::min(foot, p.y + cc->offset.y - cc->radius);
     }
 
     if (grounded && frame >= nextJump_) {
-        // A gap: no ground under the feet a little ahead.
+        // The probes, asked all at once: under the feet a little ahead (a gap where none is solid),
+        // at foot or knee height ahead (a wall or step), at head height beyond (something to slide under).
         const float lead = 0.25f * speed;
-        bool gap = true;
-        for (float dx = lead; dx <= lead + 0.6f; dx += 0.2f)
-            if (solidAt({p.x + dx, foot - 0.15f}, 0.12f, self)) gap = false;
-        // A wall or step: something solid ahead at foot or knee height.
         const float ahead = 0.7f + 0.12f * speed;
-        bool step = solidAt({p.x + ahead, foot + 0.35f}, 0.15f, self);
-        // Something low to pass under: solid at head height, free at knee height.
-        bool head = solidAt({p.x + ahead + 0.4f, foot + 1.5f}, 0.2f, self);
+        std::vector<Physics2D::Circle> probes;
+        for (float dx = lead; dx <= lead + 0.6f; dx += 0.2f) probes.push_back({{p.x + dx, foot - 0.15f}, 0.12f});
+        const std::size_t groundProbes = probes.size();
+        probes.push_back({{p.x + ahead, foot + 0.35f}, 0.15f});
+        probes.push_back({{p.x + ahead + 0.4f, foot + 1.5f}, 0.2f});
+        const auto found = Physics2D::overlapCirclesAll(probes, LayerMask{0xffffffffu});
+        bool gap = true;
+        for (std::size_t i = 0; i < groundProbes; ++i)
+            if (solid(found[i], self)) gap = false;
+        bool step = solid(found[groundProbes], self);
+        bool head = solid(found[groundProbes + 1], self);
         if (gap || step) {
             nextJump_ = frame + 20;
             tap(jumpAt, frame, gap ? "jump gap" : "jump obstacle");
@@ -209,7 +233,8 @@ void Bot::act(long long frame) {
             return;
         }
         // Something that hurts coming up: over it or under it.
-        switch (hazardAhead(self, p, foot, 1.2f + 0.3f * speed)) {
+        refreshWatchLists();
+        switch (hazardAhead(hazards_, self, p, foot, 1.2f + 0.3f * speed)) {
         case Dodge::Jump:
             nextJump_ = frame + 20;
             tap(jumpAt, frame, "jump hazard");
@@ -224,7 +249,8 @@ void Bot::act(long long frame) {
         case Dodge::None: break;
         }
     }
-    if (frame >= nextShot_ && threatAhead(p, 11.0f, 2.5f, self, false)) {
+    if (frame >= nextShot_) refreshWatchLists();
+    if (frame >= nextShot_ && threatAhead(targets_, p, 11.0f, 2.5f, self)) {
         nextShot_ = frame + 12;
         tap(shootAt, frame, "shoot");
     }

@@ -3,9 +3,16 @@
 // input, from what is on screen (objects' positions and kinds): it taps to
 // start, jumps gaps and obstacles, slides under what it can, shoots enemies in
 // front of it, takes the respawn offer and resumes after it.
+#include "platform/Live.h"
 #include "platform/Math.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+namespace Quarn::Engine {
+class SceneObject;
+}
 
 namespace Quarn::App {
 
@@ -20,6 +27,8 @@ private:
     void tap(Engine::Vec2 pos, long long frame, const char* why);
     bool pressWidgetOf(const std::string& objectName, long long frame, const char* why);
     bool releaseDue(long long frame);
+    /// Brings the lists of things worth a look up to date with the scene.
+    void refreshWatchLists();
     long long releaseFrame_ = -1;
     int finger_ = 900;
     Engine::Vec2 touchAt_;
@@ -28,6 +37,10 @@ private:
     long long nextSlide_ = 0;
     long long nextUi_ = 0;
     std::string last_;
+    // The objects that can hurt on contact (they carry Damage) and those that can be hurt
+    // (IDamageable), in scene order; picked again whenever the scene's contents change.
+    std::uint64_t watchStamp_ = 0;
+    std::vector<Engine::Handle<Engine::SceneObject>> hazards_, targets_;
 };
 
 } // namespace Quarn::App

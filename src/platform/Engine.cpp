@@ -107,6 +107,7 @@ void Engine::unloadScene() {
     }
     scene_->objects_.clear();
     scene_ = std::make_unique<Scene>();
+    Scene::contentsChanged();
 }
 
 void Engine::loadSceneFromData(const std::string& name, const Data& spec, const std::string& file) {
@@ -124,6 +125,7 @@ void Engine::loadSceneFromData(const std::string& name, const Data& spec, const 
     } catch (...) {
         // Leave an empty scene, not a half-built one.
         scene_->objects_.clear();
+        Scene::contentsChanged();
         throw;
     }
     for (auto& o : scene_->objects_)
@@ -418,6 +420,7 @@ void Engine::flushDestroyed() {
             if (o->parent_) std::erase(o->parent_->children_, o);
         for (auto* o : doomed) o->parent_ = nullptr, o->children_.clear();
         std::erase_if(scene_->objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyPending_; });
+        Scene::contentsChanged();
     }
 }
 

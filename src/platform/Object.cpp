@@ -160,13 +160,17 @@ Component* SceneObject::addComponent(std::unique_ptr<Component> c) {
     raw->object_ = this;
     if (!raw->info_) raw->info_ = Registry::find(std::type_index(typeid(*raw)));
     components_.push_back(std::move(c));
+    Scene::contentsChanged();
     if (scene_ && Engine::exists()) Engine::instance().componentAdded(raw);
     return raw;
 }
 
 void SceneObject::removeComponent(Component* c) {
     auto it = std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
-    if (it != components_.end()) components_.erase(it);
+    if (it != components_.end()) {
+        components_.erase(it);
+        Scene::contentsChanged();
+    }
 }
 
 } // namespace Quarn::Engine

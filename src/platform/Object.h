@@ -114,19 +114,60 @@ private:
 
 #include "platform/Component.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
+
 namespace Quarn::Engine {
+
+namespace detail {
+/// The answers of dynamic_cast<T*> from a Component, by the component's class.
+/// A component in an object's list is a complete object, so its class fixes
+/// where its T part lies relative to its Component part (or that it has none):
+/// one real cast per class, then a table lookup. Per thread, no locking.
+template <class T> struct ComponentCasts {
+    static constexpr std::size_t kSlots = 128; // a power of two
+    static constexpr std::ptrdiff_t kNone = PTRDIFF_MIN;
+    const std::type_info* type[kSlots];
+    std::ptrdiff_t offset[kSlots];
+};
+} // namespace detail
+
+/// dynamic_cast<T*>(c) for a component attached to an object (not one being
+/// built or torn down), without the cost of a cast each time.
+template <class T> T* componentCast(Component* c) {
+    if (!c) return nullptr;
+    using Table = detail::ComponentCasts<T>;
+    static thread_local Table table{};
+    const std::type_info* type = &typeid(*c);
+    const auto bits = reinterpret_cast<std::uintptr_t>(type);
+    std::size_t i = ((bits >> 4) ^ (bits >> 12)) & (Table::kSlots - 1);
+    for (std::size_t probe = 0; probe < Table::kSlots; ++probe, i = (i + 1) & (Table::kSlots - 1)) {
+        if (table.type[i] == type) {
+            const std::ptrdiff_t off = table.offset[i];
+            return off == Table::kNone ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + off);
+        }
+        if (!table.type[i]) {
+            T* t = dynamic_cast<T*>(c);
+            table.type[i] = type;
+            table.offset[i] = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : Table::kNone;
+            return t;
+        }
+    }
+    return dynamic_cast<T*>(c); // more classes than slots
+}
 
 template <class T> T* SceneObject::getComponent() const {
     for (auto& c : components_)
         if (!c->destroyPending())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentCast<T>(c.get())) return t;
     return nullptr;
 }
 template <class T> std::vector<T*> SceneObject::getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
         if (!c->destroyPending())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get())) out.push_back(t);
     return out;
 }
 template <class T> T* SceneObject::getComponentInParent() const {

@@ -28,6 +28,7 @@ std::vector<SceneObject*> Scene::findAllWithTag(const std::string& tag) const {
 }
 
 SceneObject* Scene::adopt(std::unique_ptr<SceneObject> o) {
+    contentsChanged();
     o->scene_ = this;
     objects_.push_back(std::move(o));
     return objects_.back().get();

@@ -4,6 +4,7 @@
 #include "platform/Data.h"
 #include "platform/Object.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,9 +57,17 @@ public:
     /// Makes an empty object in this scene (optionally under a parent).
     SceneObject* createObject(const std::string& name, SceneObject* parent = nullptr);
 
+    /// Changes whenever an object joins or leaves a scene, a component is added to or removed
+    /// from an object, or a scene goes: a list picked from the objects by the components they
+    /// carry stays right for as long as this stays the same.
+    static std::uint64_t contentsStamp() { return contentsStamp_; }
+
 private:
     friend class Engine;
     friend class SceneBuilder;
+    friend class SceneObject;
+    static void contentsChanged() { ++contentsStamp_; }
+    static inline std::uint64_t contentsStamp_ = 1;
     SceneObject* adopt(std::unique_ptr<SceneObject> o);
     std::string name_;
     int buildIndex_ = -1;

@@ -58,6 +58,7 @@ TEST(AudioHeadless, CapturesWhatItMixes) {
     dev.stopCapture();
     dev.advance(1.0);
     EXPECT_TRUE(dev.captured().empty());
+    EXPECT_EQ(m.samplesMixed(), 58480) << "the clock runs on while nothing is captured";
 }
 
 TEST(AudioDeviceFallback, UnavailableOutputFallsBackWithOneLogLine) {

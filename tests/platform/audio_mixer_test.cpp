@@ -307,3 +307,71 @@ TEST(AudioVoice, OutputDoesNotDependOnBufferSplits) {
         for (std::size_t k = 0; k < whole.size(); ++k) ASSERT_NEAR(parts[k], whole[k], 1e-6f) << split[0] << " at " << k;
     }
 }
+
+TEST(AudioVoice, SkippingMovesEverythingOnAsMixingWould) {
+    // Two mixers with the same voices: one mixes every buffer, the other skips the
+    // first stretch (a device that nobody listens to) and then mixes. Voices that
+    // start, end, loop and stop inside the skipped stretch, a snapshot transition
+    // and a volume ramp across its end must leave the second where the first is:
+    // same clock, same voices playing at the same positions, same output after.
+    struct Setup {
+        Mixer::VoiceId loop, late, cut, shortOne, stereo;
+        Mixer::SnapshotId low;
+    };
+    auto setUp = [](Mixer& m) {
+        Setup s{};
+        const auto g = m.addGroup("G");
+        m.exposeVolume(g, "GVolume");
+        const auto h = m.addGroup("H", g, -6.0f);
+        s.low = m.addSnapshot("Low", {{g, -20.0f}, {h, -3.0f}});
+        s.loop = m.createVoice();
+        m.setClip(s.loop, rampClip("loop", 777, 0.1f, 1e-4f));
+        m.setLoop(s.loop, true);
+        m.setGroup(s.loop, h);
+        m.play(s.loop);
+        s.late = m.createVoice();
+        m.setClip(s.late, rampClip("late", 5000, -0.2f));
+        m.setGroup(s.late, g);
+        m.playScheduled(s.late, 1234.0 / 48000.0);
+        s.cut = m.createVoice();
+        m.setClip(s.cut, constantClip("cut", 100000, 0.05f));
+        m.setLoop(s.cut, true);
+        m.play(s.cut);
+        m.setScheduledEndTime(s.cut, 3001.0 / 48000.0);
+        s.shortOne = m.createVoice();
+        m.setClip(s.shortOne, constantClip("short", 900, 0.3f));
+        m.play(s.shortOne);
+        s.stereo = m.createVoice();
+        m.setClip(s.stereo, std::make_shared<const AudioClip>("st", std::vector<float>(2 * 2500, 0.07f), 2));
+        m.setVolume(s.stereo, 0.5f);
+        m.playScheduled(s.stereo, 4000.0 / 48000.0);
+        m.transitionTo(s.low, 0.1); // 4800 frames, over the end of the skipped stretch
+        return s;
+    };
+    const std::vector<int> buffers{800, 7, 64, 1000, 333, 800, 129, 1, 800, 2000, 800};
+    for (std::size_t skipped = 1; skipped < buffers.size(); ++skipped) {
+        Mixer a, b;
+        const Setup sa = setUp(a), sb = setUp(b);
+        for (std::size_t i = 0; i < buffers.size(); ++i) {
+            const int n = buffers[i];
+            if (i == skipped) {
+                // A change at the end of the skipped stretch ramps from where the skipped volumes stood.
+                a.setParameter("GVolume", -9.0f);
+                b.setParameter("GVolume", -9.0f);
+            }
+            const auto outA = mixAll(a, n);
+            std::vector<float> outB(outA.size());
+            if (i < skipped) b.skip(n);
+            else b.mix(outB.data(), n);
+            ASSERT_EQ(a.samplesMixed(), b.samplesMixed());
+            for (auto [va, vb] : {std::pair{sa.loop, sb.loop}, {sa.late, sb.late}, {sa.cut, sb.cut}, {sa.shortOne, sb.shortOne},
+                                  {sa.stereo, sb.stereo}}) {
+                ASSERT_EQ(a.isPlaying(va), b.isPlaying(vb)) << "skipped " << skipped << " buffer " << i;
+                ASSERT_EQ(a.playPosition(va), b.playPosition(vb)) << "skipped " << skipped << " buffer " << i;
+            }
+            if (i < skipped) continue;
+            for (std::size_t k = 0; k < outA.size(); ++k) ASSERT_EQ(outA[k], outB[k]) << "skipped " << skipped << " buffer " << i << " at " << k;
+        }
+        EXPECT_EQ(a.playingVoiceCount(), b.playingVoiceCount());
+    }
+}

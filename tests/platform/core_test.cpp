@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <unistd.h>
 
@@ -426,6 +427,87 @@ TEST_F(SettingsTest, NumbersOutsideTheIntegerRangeSaturateAsIntegers) {
     EXPECT_EQ(Settings::getInt("Huge"), 2147483520);
     EXPECT_EQ(Settings::getInt("Low"), -2147483647 - 1);
     EXPECT_EQ(Settings::getInt("Small"), 7);
+}
+
+// Component classes for the lookups: an interface that sits after other bases (its part is not at
+// the start of the object), a subclass, and classes that have nothing to do with it.
+struct Hurtable {
+    virtual ~Hurtable() = default;
+    virtual int hurt() const = 0;
+};
+struct Padding {
+    virtual ~Padding() = default;
+    double pad[3] = {};
+};
+class Plain : public Component {};
+class Target : public Component, public Padding, public Hurtable {
+public:
+    int hurt() const override { return 1; }
+};
+class BigTarget : public Target {
+public:
+    int hurt() const override { return 2; }
+};
+class OtherHurtable : public Padding, public Component, public Hurtable {
+public:
+    int hurt() const override { return 3; }
+};
+
+TEST(ComponentLookup, FindsWhatDynamicCastFinds) {
+    SceneObject o("o");
+    std::vector<Component*> all{o.addComponent<Plain>(), o.addComponent<Target>(), o.addComponent<BigTarget>(),
+                                o.addComponent<OtherHurtable>(), o.addComponent<Plain>()};
+    // Asked twice: the first answer for a class is a real cast, the second comes from what it remembered.
+    for (int round = 0; round < 2; ++round)
+        for (Component* c : all) {
+            EXPECT_EQ(componentCast<Hurtable>(c), dynamic_cast<Hurtable*>(c));
+            EXPECT_EQ(componentCast<Target>(c), dynamic_cast<Target*>(c));
+            EXPECT_EQ(componentCast<const BigTarget>(c), dynamic_cast<const BigTarget*>(c));
+            EXPECT_EQ(componentCast<Plain>(c), dynamic_cast<Plain*>(c));
+            if (auto* h = componentCast<Hurtable>(c)) {
+                EXPECT_GT(h->hurt(), 0);
+            }
+        }
+    EXPECT_EQ(componentCast<Hurtable>(nullptr), nullptr);
+    EXPECT_EQ(o.getComponent<Hurtable>()->hurt(), 1);
+    ASSERT_EQ(o.getComponents<Hurtable>().size(), 3u);
+    EXPECT_EQ(o.getComponents<Hurtable>()[2]->hurt(), 3);
+    EXPECT_EQ(o.getComponents<Target>().size(), 2u);
+}
+
+TEST_F(CoreTest, ContentsStampChangesWithObjectsAndComponents) {
+    load(R"({"objects":[{"name":"A","components":[{"type":"Recorder","tagName":"A"}]}]})");
+    frame();
+    Scene& scene = engine->activeScene();
+    SceneObject* a = scene.find("A");
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        bool changes;
+    };
+    Handle<SceneObject> clone;
+    const std::vector<Step> steps{
+        {"a plain frame", [&] { frame(); }, false},
+        {"moving, renaming, re-tagging, switching off", [&] {
+             a->setPosition({3, 4, 0});
+             a->setTag("Player");
+             a->setActive(false);
+             a->setActive(true);
+         }, false},
+        {"an object made", [&] { scene.createObject("B"); }, true},
+        {"a clone", [&] { clone = engine->instantiate(*a); }, true},
+        {"a component added", [&] { a->addComponent<Waiter>(); }, true},
+        {"a component destroyed (asked for)", [&] { destroy(a->getComponent<Waiter>()); }, false},
+        {"... and gone at the end of the frame", [&] { frame(); }, true},
+        {"an object destroyed (asked for)", [&] { destroy(clone.get()); }, false},
+        {"... and gone at the end of the frame", [&] { frame(); }, true},
+        {"a scene load", [&] { load(R"({"objects":[]})"); }, true},
+    };
+    for (auto& s : steps) {
+        const auto before = Scene::contentsStamp();
+        s.run();
+        EXPECT_EQ(Scene::contentsStamp() != before, s.changes) << s.what;
+    }
 }
 
 TEST(Handles, TestLivenessOfDestroyedThings) {

@@ -12,6 +12,7 @@
 #include "platform/Time.h"
 #include "platform/physics/Physics.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -508,6 +509,78 @@ TEST_F(PhysicsFixture, OverlapCircleHonoursItsLayerMask) {
     // A moved object is found where it now stands.
     far->setPosition({0, 0.5f, 0});
     EXPECT_EQ(names(Physics2D::overlapCircleAll({0, 1}, 0.2f, ground8)), (std::vector<std::string>{"Far"}));
+}
+
+TEST_F(PhysicsFixture, ManyCirclesAtOnceAnswerAsOneCallEach) {
+    SceneObject* ground = object("Ground", {0, -0.5f});
+    box(ground, {10, 1});
+    SceneObject* crate = object("Crate", {3, 0.5f}, Body::Kinematic);
+    box(crate, {1, 1});
+    SceneObject* post = object("Post", {-2, 1});
+    circle(post, 0.3f, true);
+    step();
+    // Moved since the last step: the first circle's update of the world puts them where they stand.
+    crate->setPosition({0, 0.5f, 0});
+    post->setPosition({0, 2, 0});
+    const std::vector<Physics2D::Circle> probes{{{0, 0}, 0.1f}, {{0, 1}, 0.2f}, {{0, 2}, 0.1f}, {{3, 0.5f}, 0.2f}, {{0, -0.2f}, 0.1f}};
+    auto names = [](const std::vector<Collider*>& v) {
+        std::vector<std::string> n;
+        for (auto* c : v) n.push_back(c->object().name);
+        return n;
+    };
+    const auto all = Physics2D::overlapCirclesAll(probes, LayerMask{~0u});
+    ASSERT_EQ(all.size(), probes.size());
+    EXPECT_EQ(names(all[0]), (std::vector<std::string>{"Ground", "Crate"}));
+    EXPECT_EQ(names(all[1]), (std::vector<std::string>{"Crate"}));
+    EXPECT_EQ(names(all[2]), (std::vector<std::string>{"Post"}));
+    EXPECT_TRUE(all[3].empty()) << "the crate has left";
+    for (std::size_t i = 0; i < probes.size(); ++i)
+        EXPECT_EQ(all[i], Physics2D::overlapCircleAll(probes[i].centre, probes[i].radius, LayerMask{~0u})) << i;
+    EXPECT_TRUE(Physics2D::overlapCirclesAll({}, LayerMask{~0u}).empty());
+}
+
+TEST_F(PhysicsFixture, ShapesCountAsTouchingWithinBox2DsSkin) {
+    // Box2D counts shapes as touching up to their skin: polygons carry b2_polygonRadius around
+    // them, circles none. A resting body and a body-less collider moved next to it, a little
+    // short of and a little beyond that distance, side by side and one above the other.
+    struct Case {
+        const char* what;
+        bool areaIsCircle;
+        bool areaIsTrigger;
+        bool above;
+        float gap;
+        bool touching;
+    };
+    const float skin = b2_polygonRadius;
+    const Case cases[] = {
+        {"boxes, flush", false, true, false, 0.0f, true},
+        {"boxes, inside both skins", false, true, false, 2 * skin - 0.002f, true},
+        {"boxes, beyond both skins", false, true, false, 2 * skin + 0.002f, false},
+        {"boxes, well apart", false, true, false, 0.3f, false},
+        {"boxes above, inside both skins", false, true, true, 2 * skin - 0.002f, true},
+        {"boxes above, beyond both skins", false, true, true, 2 * skin + 0.002f, false},
+        {"circle, inside the box's skin", true, true, false, skin - 0.002f, true},
+        {"circle, beyond the box's skin", true, true, false, skin + 0.002f, false},
+        {"solid box beside a trigger body, inside", false, false, false, 2 * skin - 0.002f, true},
+        {"solid box beside a trigger body, beyond", false, false, false, 2 * skin + 0.002f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        journal().clear();
+        SceneObject* mover = object("Mover", {0, 0}, Body::Kinematic);
+        box(mover, {1, 1}, !c.areaIsTrigger);
+        auto* moverProbe = mover->addComponent<Probe>();
+        SceneObject* area = object("Area", {10, 0});
+        if (c.areaIsCircle) circle(area, 0.5f, c.areaIsTrigger);
+        else box(area, {1, 1}, c.areaIsTrigger);
+        step(3);
+        area->setPosition(c.above ? Vec3{0, 1 + c.gap, 0} : Vec3{1 + c.gap, 0, 0});
+        step();
+        EXPECT_EQ(moverProbe->enters, c.touching ? 1 : 0);
+        destroy(mover);
+        destroy(area);
+        step();
+    }
 }
 
 TEST_F(PhysicsFixture, IgnoredPairPassesThrough) {

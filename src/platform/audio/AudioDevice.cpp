@@ -27,8 +27,7 @@ void HeadlessAudioDevice::mixFrames(std::int64_t frames) {
             captured_.resize(at + 2 * static_cast<std::size_t>(n));
             mixer().mix(captured_.data() + at, n);
         } else {
-            scratch_.resize(2 * static_cast<std::size_t>(n));
-            mixer().mix(scratch_.data(), n);
+            mixer().skip(n); // nobody hears it: the clock and the voices move on all the same
         }
         frames -= n;
     }

@@ -60,7 +60,6 @@ private:
     bool capturing_ = false;
     std::int64_t captureStart_ = 0;
     std::vector<float> captured_;
-    std::vector<float> scratch_;
 };
 
 class SdlAudioDevice final : public AudioDevice {

@@ -390,7 +390,17 @@ void Mixer::computeTargets(std::int64_t sample) {
 void Mixer::mix(float* out, int frames) {
     if (!out || frames <= 0) return;
     std::lock_guard lock(mutex_);
-    std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
+    run(out, frames);
+}
+
+void Mixer::skip(int frames) {
+    if (frames <= 0) return;
+    std::lock_guard lock(mutex_);
+    run(nullptr, frames);
+}
+
+void Mixer::run(float* out, int frames) {
+    if (out) std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
     std::int64_t a = mixed_;
     const std::int64_t stop = mixed_ + frames;
     float* o = out;
@@ -407,24 +417,29 @@ void Mixer::mix(float* out, int frames) {
             Group& g = groups_[gi];
             const float target = targetGain_[gi];
             const float from = g.rampStarted ? g.rampGain : target;
-            float* dst = &blockGains_[gi * kBlockFrames];
-            if (from == target) {
-                std::fill(dst, dst + n, target);
+            // The gain at frame k of the segment (a ramp from `from`, reaching `target` at the block's end).
+            auto at = [&](std::size_t k) {
+                const float f = static_cast<float>(k + 1) / span;
+                return from * (1.0f - f) + target * f;
+            };
+            if (out) {
+                float* dst = &blockGains_[gi * kBlockFrames];
+                if (from == target) std::fill(dst, dst + n, target);
+                else
+                    for (std::size_t k = 0; k < n; ++k) dst[k] = at(k);
+                g.rampGain = dst[n - 1];
             } else {
-                for (std::size_t k = 0; k < n; ++k) {
-                    const float f = static_cast<float>(k + 1) / span;
-                    dst[k] = from * (1.0f - f) + target * f;
-                }
+                g.rampGain = from == target ? target : at(n - 1); // skipping: only where the ramp stands
             }
-            g.rampGain = dst[n - 1];
             g.rampStarted = true;
         }
         mixSegment(o, a, b);
-        o += 2 * n;
+        if (o) o += 2 * n;
         a = b;
     }
     mixed_ = stop;
-    for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    if (out)
+        for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 void Mixer::mixSegment(float* out, std::int64_t a, std::int64_t b) {
@@ -450,10 +465,12 @@ void Mixer::renderVoice(Voice& v, float* out, std::int64_t a, std::int64_t b, co
         std::int64_t i = s;
         while (i < e) {
             const std::int64_t n = std::min(e - i, len - v.pos);
-            float* o = out + 2 * (i - a);
+            float* o = out ? out + 2 * (i - a) : nullptr;
             const float* g = gains + (i - a);
             const float vol = v.volume;
-            if (ch == 1) {
+            if (!o) {
+                // Skipping: only the position moves.
+            } else if (ch == 1) {
                 const float* src = data + v.pos;
                 for (std::int64_t k = 0; k < n; ++k) {
                     const float x = src[k] * vol * g[k];

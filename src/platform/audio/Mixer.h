@@ -1,8 +1,9 @@
 #pragma once
 // The mixer: voices that play clips into a tree of groups, summed into one
 // 48 kHz float stereo stream by mix(). The mixer is a pure function of the
-// calls made on it: the sound devices call mix() to fill their buffers, and
-// tests call it directly.
+// calls made on it: the sound devices call mix() to fill their buffers (the
+// device without hardware calls skip() while nothing is captured), and tests
+// call it directly.
 //
 // The sound clock counts the frames mixed so far: dspTime() = samplesMixed() /
 // 48000, in double seconds. A time on that clock maps to the frame index
@@ -153,6 +154,10 @@ public:
     /// Fills `out` with `frames` frames of interleaved stereo (2 * frames floats,
     /// clamped to [-1, 1]) and advances the sound clock by `frames`.
     void mix(float* out, int frames);
+    /// Advances the sound clock by `frames` exactly as mix() would (voices start,
+    /// loop and end, snapshot transitions and volume ramps move on) without
+    /// producing the output: for a device that nobody listens to.
+    void skip(int frames);
 
 private:
     struct Group {
@@ -194,6 +199,8 @@ private:
     float baseDbAt(const Group& g, std::int64_t sample) const;
     float effectiveDbAt(const Group& g, std::int64_t sample) const;
     void computeTargets(std::int64_t sample);
+    /// mix() and skip(): with `out` null the same bookkeeping without the samples.
+    void run(float* out, int frames);
     void mixSegment(float* out, std::int64_t a, std::int64_t b);
     void renderVoice(Voice& v, float* out, std::int64_t a, std::int64_t b, const float* gains);
 

@@ -200,6 +200,13 @@ public:
     /// Every collider (enabled, on an active object) overlapping the circle, on the layers of the mask,
     /// triggers included, in the order in which the colliders were created.
     static std::vector<Collider*> overlapCircleAll(Vec2 centre, float radius, LayerMask mask);
+    struct Circle {
+        Vec2 centre;
+        float radius = 0;
+    };
+    /// overlapCircleAll for each circle in turn: the same answers as one call per circle made back to
+    /// back, from a single update of the world.
+    static std::vector<std::vector<Collider*>> overlapCirclesAll(const std::vector<Circle>& circles, LayerMask mask);
     /// Makes the two colliders ignore each other (or not): no collision, no trigger notification.
     static void ignoreCollision(Collider* a, Collider* b, bool ignore = true);
     static bool getIgnoreCollision(const Collider* a, const Collider* b);

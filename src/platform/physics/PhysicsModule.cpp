@@ -86,6 +86,11 @@ std::vector<Collider*> Physics2D::overlapCircleAll(Vec2 centre, float radius, La
     return gModule->world().overlapCircle(centre, radius, mask);
 }
 
+std::vector<std::vector<Collider*>> Physics2D::overlapCirclesAll(const std::vector<Circle>& circles, LayerMask mask) {
+    if (!gModule) return std::vector<std::vector<Collider*>>(circles.size());
+    return gModule->world().overlapCircles(circles, mask);
+}
+
 void Physics2D::ignoreCollision(Collider* a, Collider* b, bool ignore) {
     if (!gModule || !a || !b || a == b) return;
     PhysicsWorld& w = gModule->world();

@@ -129,6 +129,8 @@ public:
 
     // --- queries ---
     std::vector<Collider*> overlapCircle(Vec2 centre, float radius, LayerMask mask);
+    /// overlapCircle for each circle, as if called once per circle in a row.
+    std::vector<std::vector<Collider*>> overlapCircles(const std::vector<Physics2D::Circle>& circles, LayerMask mask);
     void setIgnore(ColliderRecord& a, ColliderRecord& b, bool ignore);
     bool ignored(std::uint64_t a, std::uint64_t b) const;
     void refilterAll();
@@ -169,6 +171,10 @@ private:
     void compact();
     static void wakeTouching(b2Body* body);
     bool notifies(const ColliderRecord& a, const ColliderRecord& b) const;
+    /// Whether the shapes of two colliders that notify each other overlap.
+    static bool touches(const ColliderRecord& a, b2Fixture* fa, const ColliderRecord& b, b2Fixture* fb);
+    /// The colliders overlapping a circle as the world stands (no sync).
+    std::vector<Collider*> queryCircle(Vec2 centre, float radius, LayerMask mask);
 
     std::unique_ptr<b2World> world_;
     b2Body* ground_ = nullptr;
@@ -179,6 +185,12 @@ private:
     bool holes_ = false;
     std::vector<Handle<SceneObject>> bodyChanges_; // objects that gained a body (their colliders look again)
     std::vector<Overlap> overlaps_;                // sorted
+    struct FixtureBox {
+        ColliderRecord* record;
+        b2Fixture* fixture;
+        b2AABB box;
+    };
+    std::vector<FixtureBox> boxes_;                // findOverlaps' scratch
     std::set<std::pair<std::uint64_t, std::uint64_t>> ignored_;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Quarn::Engine {
 
@@ -28,7 +29,49 @@ bool PhysicsWorld::notifies(const ColliderRecord& a, const ColliderRecord& b) co
     return !ignored(a.id, b.id);
 }
 
+bool PhysicsWorld::touches(const ColliderRecord& a, b2Fixture* fa, const ColliderRecord& b, b2Fixture* fb) {
+    // Tested from the side of a trigger, the way that trigger itself looks for what it touches.
+    const b2Transform& at = fa->GetBody()->GetTransform();
+    const b2Transform& bt = fb->GetBody()->GetTransform();
+    if (a.trigger && b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, at, bt)) return true;
+    return b.trigger && b2TestOverlap(fb->GetShape(), 0, fa->GetShape(), 0, bt, at);
+}
+
 void PhysicsWorld::findOverlaps(std::vector<Overlap>& out) {
+    // Every fixture with the box the broad phase has for it: where its shape stands now (a body
+    // that moved in the step: the box of its whole move).
+    boxes_.clear();
+    bool plain = true;
+    for (auto& p : colliders_) {
+        if (!p || p->fixtures.empty()) continue;
+        for (b2Fixture* f : p->fixtures) {
+            const b2AABB box = f->GetAABB(0);
+            plain = plain && f->GetBody()->IsEnabled() && std::isfinite(box.lowerBound.x) && std::isfinite(box.lowerBound.y) &&
+                    std::isfinite(box.upperBound.x) && std::isfinite(box.upperBound.y);
+            boxes_.push_back({p.get(), f, box});
+        }
+    }
+    if (plain) {
+        // Sort and sweep along x. Two shapes that touch (as b2TestOverlap counts it: less than a
+        // few millionths apart) have boxes that meet within the margin, so no pair is missed,
+        // and each pair is tested the same way whichever side finds it.
+        constexpr float kMargin = 0.01f;
+        std::sort(boxes_.begin(), boxes_.end(), [](const FixtureBox& x, const FixtureBox& y) { return x.box.lowerBound.x < y.box.lowerBound.x; });
+        for (std::size_t i = 0; i < boxes_.size(); ++i) {
+            const FixtureBox& a = boxes_[i];
+            const float reach = a.box.upperBound.x + kMargin;
+            for (std::size_t j = i + 1; j < boxes_.size() && boxes_[j].box.lowerBound.x <= reach; ++j) {
+                const FixtureBox& b = boxes_[j];
+                if (!a.record->owner->moving() && !b.record->owner->moving()) continue;
+                if (a.box.lowerBound.y > b.box.upperBound.y + kMargin || b.box.lowerBound.y > a.box.upperBound.y + kMargin) continue;
+                if (!notifies(*a.record, *b.record)) continue;
+                if (touches(*a.record, a.fixture, *b.record, b.fixture)) out.push_back(makePair(a.record, b.record));
+            }
+        }
+        return;
+    }
+    // A body switched off keeps its fixtures out of the broad phase (and their boxes stale): each
+    // trigger looks around from where its box says, as Box2D would see it.
     struct Query : b2QueryCallback {
         PhysicsWorld* world;
         ColliderRecord* self;
@@ -155,6 +198,26 @@ void PhysicsWorld::dispatch(std::vector<Event>& events) {
 
 std::vector<Collider*> PhysicsWorld::overlapCircle(Vec2 centre, float radius, LayerMask mask) {
     sync();
+    return queryCircle(centre, radius, mask);
+}
+
+std::vector<std::vector<Collider*>> PhysicsWorld::overlapCircles(const std::vector<Physics2D::Circle>& circles, LayerMask mask) {
+    std::vector<std::vector<Collider*>> out;
+    out.reserve(circles.size());
+    // A second sync with nothing changed in between does nothing, except when the first found a
+    // body that was not registered yet: its colliders are looked at again by the next one.
+    bool again = true;
+    for (const Physics2D::Circle& c : circles) {
+        if (again) {
+            sync();
+            again = !bodyChanges_.empty();
+        }
+        out.push_back(queryCircle(c.centre, c.radius, mask));
+    }
+    return out;
+}
+
+std::vector<Collider*> PhysicsWorld::queryCircle(Vec2 centre, float radius, LayerMask mask) {
     b2CircleShape circle;
     circle.m_p.Set(centre.x, centre.y);
     circle.m_radius = std::max(radius, 0.0f);
