@@ -43,134 +43,358 @@ double polyBlep(double t, double dt) {
     return 0.0;
 }
 
+// sin(2π·phase) for phase in [0, 1): folded onto a quarter turn, then a Taylor
+// polynomial to the 13th power (error below 1e-9, far under a float's step).
+inline double sineTurn(double phase) {
+    double x = phase < 0.5 ? phase : phase - 1.0; // [-0.5, 0.5)
+    if (x > 0.25) x = 0.5 - x;
+    else if (x < -0.25) x = -0.5 - x;
+    const double z = 2.0 * kPi * x, z2 = z * z;
+    return z * (1.0 + z2 * (-1.0 / 6 + z2 * (1.0 / 120 + z2 * (-1.0 / 5040 + z2 * (1.0 / 362880 +
+                z2 * (-1.0 / 39916800 + z2 * (1.0 / 6227020800.0)))))));
+}
+
 // A band-limited oscillator (polyBLEP for the edges of square and saw).
 struct Oscillator {
-    Waveform wave = Waveform::Sine;
     double phase = 0;
     double duty = 0.5;
     float held = 0; // sample-and-hold value of pitched noise
-    Noise* noise = nullptr;
 
-    float next(double hz) {
-        double dt = hz / kRate;
-        if (!(dt > 0)) dt = 0;
-        if (dt > 0.5) dt = 0.5;
+    // One sample at `dt` cycles per frame (0 .. 0.5).
+    template <Waveform W>
+    double next(double dt, Noise& noise) {
         double v = 0;
-        switch (wave) {
-        case Waveform::Sine: v = std::sin(2.0 * kPi * phase); break;
-        case Waveform::Saw: v = 2.0 * phase - 1.0 - polyBlep(phase, dt); break;
-        case Waveform::Square: {
-            v = phase < duty ? 1.0 : -1.0;
-            v += polyBlep(phase, dt);
-            v -= polyBlep(std::fmod(phase + 1.0 - duty, 1.0), dt);
-            break;
-        }
-        case Waveform::Triangle: v = 1.0 - 4.0 * std::abs(std::fmod(phase + 0.25, 1.0) - 0.5); break; // starts at 0
-        case Waveform::Noise: {
+        if constexpr (W == Waveform::Sine) {
+            v = sineTurn(phase);
+        } else if constexpr (W == Waveform::Saw) {
+            v = 2.0 * phase - 1.0 - polyBlep(phase, dt);
+        } else if constexpr (W == Waveform::Square) {
+            double fallAt = phase + 1.0 - duty; // phase measured from the falling edge
+            if (fallAt >= 1.0) fallAt -= 1.0;
+            v = (phase < duty ? 1.0 : -1.0) + polyBlep(phase, dt) - polyBlep(fallAt, dt);
+        } else if constexpr (W == Waveform::Triangle) {
+            double p = phase + 0.25; // starts at 0
+            if (p >= 1.0) p -= 1.0;
+            v = 1.0 - 4.0 * std::abs(p - 0.5);
+        } else {
             // White noise, or noise held at the pitch for a coarser, pitched grain.
-            if (dt <= 0 || dt >= 0.5) return noise->next();
-            if (phase + dt >= 1.0 || held == 0) held = noise->next();
+            if (dt <= 0 || dt >= 0.5) return noise.next();
+            if (phase + dt >= 1.0 || held == 0) held = noise.next();
             v = held;
-            break;
-        }
         }
         phase += dt;
         if (phase >= 1.0) phase -= 1.0;
-        return static_cast<float>(v);
+        return v;
     }
 };
 
 struct OnePole {
-    double a = 0, y = 0;
-    void setCutoff(double hz) { a = hz > 0 ? 1.0 - std::exp(-2.0 * kPi * std::min(hz, kRate * 0.45) / kRate) : 1.0; }
-    double lowpass(double x) { return y += a * (x - y); }
+    double a = 1, keep = 0, y = 0;
+    void setCutoff(double hz) {
+        a = hz > 0 ? 1.0 - std::exp(-2.0 * kPi * std::min(hz, kRate * 0.45) / kRate) : 1.0;
+        keep = 1.0 - a;
+    }
+    // y += a·(x - y), arranged so that only a multiply and an add wait on the previous sample.
+    double lowpass(double x) { return y = keep * y + a * x; }
+    // Filters `x` in place, four samples to a step: each step's outputs are the
+    // response to its own inputs plus the decayed previous output, so only one
+    // multiply and add a step wait on the step before.
+    void lowpass(double* x, int n) {
+        const double k2 = keep * keep, k3 = k2 * keep, k4 = k2 * k2;
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const double u0 = a * x[i];
+            const double u1 = a * x[i + 1] + keep * u0;
+            const double u2 = a * x[i + 2] + keep * u1;
+            const double u3 = a * x[i + 3] + keep * u2;
+            x[i] = u0 + keep * y;
+            x[i + 1] = u1 + k2 * y;
+            x[i + 2] = u2 + k3 * y;
+            x[i + 3] = y = u3 + k4 * y;
+        }
+        for (; i < n; ++i) x[i] = lowpass(x[i]);
+    }
+    // x - lowpass(x), in place.
+    void highpass(double* x, int n, double* scratch) {
+        std::copy(x, x + n, scratch);
+        lowpass(scratch, n);
+        for (int i = 0; i < n; ++i) x[i] -= scratch[i];
+    }
 };
 
-// Curve from 1 to 0 over x in [0, 1] that starts steep and lands exactly on 0.
-double fall(double x) {
-    constexpr double k = 4.0;
-    static const double tail = std::exp(-k);
-    return (std::exp(-k * x) - tail) / (1.0 - tail);
+// The envelope's curve from 1 to 0 over x in [0, 1]: (e^(-kx) - e^(-k)) / (1 - e^(-k)),
+// steep at first and landing exactly on 0.
+constexpr double kFallSteepness = 4.0;
+
+struct FallCurve {
+    double tail, scale; // e^(-k) and 1 / (1 - e^(-k))
+};
+
+const FallCurve& fallCurve() {
+    static const FallCurve c{std::exp(-kFallSteepness), 1.0 / (1.0 - std::exp(-kFallSteepness))};
+    return c;
 }
 
-// Envelope in frames: `gate` frames held, then `release` frames to 0.
-struct EnvelopeFrames {
-    std::int64_t attack, decay, gate, release;
-    double sustain;
-    double at(std::int64_t i) const {
-        auto held = [&](std::int64_t j) {
-            if (j < attack) return static_cast<double>(j) / static_cast<double>(attack);
-            j -= attack;
-            if (j < decay) return sustain + (1.0 - sustain) * fall(static_cast<double>(j) / static_cast<double>(decay));
-            return sustain;
-        };
-        if (i < gate) return held(i);
-        if (release <= 0) return 0.0;
-        const double level = held(gate);
-        return level * fall(static_cast<double>(i - gate + 1) / static_cast<double>(release));
+double fall(double x) { return (std::exp(-kFallSteepness * x) - fallCurve().tail) * fallCurve().scale; }
+
+// Envelope in frames: `gate` frames held, then `release` frames to 0. Read
+// frame by frame from frame 0; the curves run by recurrence (one multiply a
+// frame) instead of an exponential each frame.
+class EnvelopeFrames {
+public:
+    EnvelopeFrames(std::int64_t attack, std::int64_t decay, std::int64_t gate, std::int64_t release, double sustain)
+        : attack_(attack), decayEnd_(attack + decay), gate_(gate), silentFrom_(release > 0 ? gate + release - 1 : gate),
+          sustain_(sustain),
+          decayStep_(decay > 0 ? std::exp(-kFallSteepness / static_cast<double>(decay)) : 0.0),
+          releaseStep_(release > 0 ? std::exp(-kFallSteepness / static_cast<double>(release)) : 0.0),
+          tail_(fallCurve().tail), scale_(fallCurve().scale) {
+        // The level the release starts from: the held curve at the gate.
+        if (gate < attack) level_ = static_cast<double>(gate) / static_cast<double>(attack);
+        else if (gate < decayEnd_) level_ = sustain + (1.0 - sustain) * fall(static_cast<double>(gate - attack) / static_cast<double>(decay));
+        else level_ = sustain;
     }
+
+    /// The frames from the start, at most `length`, after which the envelope stays at 0.
+    std::int64_t audibleFrames(std::int64_t length) const {
+        if (sustain_ == 0 && decayEnd_ <= gate_) return std::min(length, decayEnd_);
+        return std::min(length, silentFrom_);
+    }
+
+    /// The next `n` frames' levels (frames are read in order from frame 0).
+    void fill(double* out, int n) {
+        int k = 0;
+        while (k < n) {
+            const std::int64_t i = i_;
+            if (i < gate_ && i < attack_) {
+                const int run = span(n - k, std::min(attack_, gate_));
+                for (int j = 0; j < run; ++j) out[k + j] = static_cast<double>(i + j) / static_cast<double>(attack_);
+                k += run;
+            } else if (i < gate_ && i < decayEnd_) {
+                if (i == attack_) curve_ = 1.0;
+                const int run = span(n - k, std::min(decayEnd_, gate_));
+                for (int j = 0; j < run; ++j, curve_ *= decayStep_)
+                    out[k + j] = sustain_ + (1.0 - sustain_) * (curve_ - tail_) * scale_;
+                k += run;
+            } else if (i < gate_) {
+                const int run = span(n - k, gate_);
+                std::fill(out + k, out + k + run, sustain_);
+                k += run;
+            } else if (i < silentFrom_) {
+                if (i == gate_) curve_ = releaseStep_;
+                const int run = span(n - k, silentFrom_);
+                for (int j = 0; j < run; ++j, curve_ *= releaseStep_) out[k + j] = level_ * (curve_ - tail_) * scale_;
+                k += run;
+            } else { // the release's last frame lands on 0, and so do all after it
+                std::fill(out + k, out + n, 0.0);
+                i_ += n - k;
+                k = n;
+            }
+        }
+    }
+
+private:
+    // Frames from the current one up to `end`, at most `room`; advances past them.
+    int span(int room, std::int64_t end) {
+        const int run = static_cast<int>(std::min<std::int64_t>(room, end - i_));
+        i_ += run;
+        return run;
+    }
+
+    std::int64_t attack_, decayEnd_, gate_, silentFrom_;
+    double sustain_, decayStep_, releaseStep_, tail_, scale_;
+    double level_ = 0;
+    std::int64_t i_ = 0;
+    double curve_ = 1.0;
 };
 
 std::int64_t frames(double seconds) {
     return seconds > 0 ? static_cast<std::int64_t>(std::llround(seconds * kRate)) : 0;
 }
 
-// Renders one note (or chord) of an instrument into `out` (mono, `out.size()` frames).
-// `gate` frames held, then the release; `hz(i)` gives the base pitch at frame i.
-template <class PitchFn>
-void renderVoice(const Instrument& ins, const std::vector<double>& ratios, std::int64_t gate, float velocity,
-                 std::uint32_t seed, PitchFn hz, std::vector<float>& out) {
+// The base pitch of a voice: `fromHz` at its first frame moving to `toHz` at
+// frame `length` (exponentially when both are positive, else linearly).
+struct Glide {
+    double fromHz, toHz;
+    std::int64_t length;
+};
+
+// Frames between evaluations of a moving pitch; within a block it moves in a straight line.
+constexpr int kControlFrames = 32;
+
+// A voice's pitch in cycles per frame at frames 0, kControlFrames, 2 × kControlFrames ...
+// in turn: the glide, bent by the pitch drop and the vibrato. The exponential
+// curves advance by one multiply a step.
+class PitchSteps {
+public:
+    PitchSteps(const Instrument& ins, const Glide& glide)
+        : glide_(glide), expGlide_(glide.fromHz > 0 && glide.toHz > 0), drop_(ins.pitchDrop),
+          vibratoHz_(ins.vibratoHz > 0 ? ins.vibratoHz : 0.0), vibratoSemis_(ins.vibratoCents / 100.0) {
+        if (vibratoSemis_ == 0) vibratoHz_ = 0;
+        if (glide.length <= 0) glide_.toHz = glide.fromHz; // nothing to glide over
+        if (expGlide_ && glide_.toHz != glide_.fromHz)
+            glideStep_ = std::pow(glide.toHz / glide.fromHz, kControlFrames / static_cast<double>(glide.length));
+        const double dropTime = std::max(1e-4, static_cast<double>(ins.pitchDropTime));
+        dropStep_ = std::exp(-kControlFrames / (kRate * dropTime));
+    }
+
+    /// The same pitch throughout.
+    bool steady() const { return drop_ == 0 && vibratoHz_ == 0 && glide_.fromHz == glide_.toHz; }
+
+    double next() {
+        const auto i = static_cast<double>(step_++ * kControlFrames);
+        double hz = glide_.fromHz;
+        if (glide_.fromHz != glide_.toHz) {
+            if (expGlide_) {
+                hz = glideHz_;
+                glideHz_ *= glideStep_;
+            } else {
+                hz += (glide_.toHz - glide_.fromHz) * i / static_cast<double>(glide_.length);
+            }
+        }
+        double semis = 0;
+        if (drop_ != 0) {
+            semis += drop_ * dropLeft_;
+            dropLeft_ *= dropStep_;
+        }
+        if (vibratoHz_ > 0) {
+            const double turns = vibratoHz_ * i / kRate;
+            semis += vibratoSemis_ * sineTurn(turns - std::floor(turns));
+        }
+        return hz * (semis != 0 ? std::exp2(semis / 12.0) : 1.0) / kRate;
+    }
+
+private:
+    Glide glide_;
+    bool expGlide_;
+    double drop_, vibratoHz_, vibratoSemis_;
+    double glideStep_ = 1, dropStep_ = 1;
+    double glideHz_ = glide_.fromHz, dropLeft_ = 1;
+    std::int64_t step_ = 0;
+};
+
+// Buffers reused from note to note.
+struct VoiceScratch {
+    std::vector<Oscillator> osc;
+    std::vector<double> mult;
+};
+
+// `n` samples of an oscillator at `dt[k] × mult` cycles per frame, added to `out` (or written over it).
+template <Waveform W, bool Add>
+void oscillate(Oscillator& osc, double mult, const double* dt, int n, Noise& noise, double* out) {
+    for (int k = 0; k < n; ++k) {
+        const double v = osc.template next<W>(std::min(0.5, std::max(0.0, dt[k] * mult)), noise);
+        out[k] = Add ? out[k] + v : v;
+    }
+}
+
+template <bool Add>
+void oscillate(Waveform w, Oscillator& osc, double mult, const double* dt, int n, Noise& noise, double* out) {
+    switch (w) {
+    case Waveform::Sine: return oscillate<Waveform::Sine, Add>(osc, mult, dt, n, noise, out);
+    case Waveform::Square: return oscillate<Waveform::Square, Add>(osc, mult, dt, n, noise, out);
+    case Waveform::Triangle: return oscillate<Waveform::Triangle, Add>(osc, mult, dt, n, noise, out);
+    case Waveform::Saw: return oscillate<Waveform::Saw, Add>(osc, mult, dt, n, noise, out);
+    case Waveform::Noise: return oscillate<Waveform::Noise, Add>(osc, mult, dt, n, noise, out);
+    }
+}
+
+// Which part of a voice's sound to render. The filters and the envelope act
+// on the oscillators' tone and the mixed-in noise alike and add up, so the
+// parts rendered apart sum to the whole: a tone that repeats can be rendered
+// once while each note's noise is its own.
+enum class Part { Whole, Tone, Noise };
+
+// Renders one note (or chord) of an instrument into `out` (mono, `out.size()`
+// frames): `gate` frames held, then the release. Returns how many frames from
+// the start can be non-zero; the rest are silence.
+std::int64_t renderVoice(const Instrument& ins, const std::vector<double>& ratios, std::int64_t gate, float velocity,
+                         std::uint32_t seed, const Glide& glide, Part part, VoiceScratch& scratch, std::vector<float>& out) {
     const auto len = static_cast<std::int64_t>(out.size());
-    EnvelopeFrames env{frames(ins.envelope.attack), frames(ins.envelope.decay), gate, frames(ins.envelope.release),
-                       std::clamp(static_cast<double>(ins.envelope.sustain), 0.0, 1.0)};
+    EnvelopeFrames env(frames(ins.envelope.attack), frames(ins.envelope.decay), gate, frames(ins.envelope.release),
+                       std::clamp(static_cast<double>(ins.envelope.sustain), 0.0, 1.0));
+    const std::int64_t audible = env.audibleFrames(len);
+    std::fill(out.begin() + audible, out.end(), 0.0f);
+
     Noise noise(seed);
     const std::size_t voices = ratios.size() * (ins.detuneCents != 0 ? 2 : 1);
-    std::vector<Oscillator> osc(voices);
-    std::vector<double> mult(voices);
+    auto& osc = scratch.osc;
+    auto& mult = scratch.mult;
+    osc.assign(voices, Oscillator{});
+    mult.resize(voices);
     for (std::size_t n = 0, k = 0; n < ratios.size(); ++n) {
-        osc[k].wave = ins.waveform;
         mult[k++] = ratios[n];
         if (ins.detuneCents != 0) {
-            osc[k].wave = ins.waveform;
             osc[k].phase = 0.37; // start apart so the pair does not begin in phase
             mult[k++] = ratios[n] * std::exp2(ins.detuneCents / 1200.0);
         }
     }
-    for (auto& o : osc) {
-        o.duty = std::clamp(static_cast<double>(ins.duty), 0.05, 0.95);
-        o.noise = &noise;
-    }
-    const double voiceGain = 1.0 / std::sqrt(static_cast<double>(voices));
+    for (auto& o : osc) o.duty = std::clamp(static_cast<double>(ins.duty), 0.05, 0.95);
     const double noiseMix = std::clamp(static_cast<double>(ins.noise), 0.0, 1.0);
+    const bool mixNoise = noiseMix > 0 && ins.waveform != Waveform::Noise;
+    const bool tone = part != Part::Noise;
+    // The tone's share of the mix, spread over the voices.
+    const double toneGain = (mixNoise ? 1.0 - noiseMix : 1.0) / std::sqrt(static_cast<double>(voices));
+    const double noiseGain = mixNoise && part != Part::Tone ? noiseMix : 0.0;
+    const double gain = static_cast<double>(ins.volume) * static_cast<double>(velocity);
     OnePole lp, hpLow;
     lp.setCutoff(ins.lowpassHz);
     hpLow.setCutoff(ins.highpassHz);
-    const double dropTime = std::max(1e-4, static_cast<double>(ins.pitchDropTime));
-    for (std::int64_t i = 0; i < len; ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        double semis = 0;
-        if (ins.pitchDrop != 0) semis += ins.pitchDrop * std::exp(-t / dropTime);
-        if (ins.vibratoHz > 0 && ins.vibratoCents != 0)
-            semis += ins.vibratoCents / 100.0 * std::sin(2.0 * kPi * ins.vibratoHz * t);
-        const double base = hz(i) * (semis != 0 ? std::exp2(semis / 12.0) : 1.0);
-        double s = 0;
-        for (std::size_t k = 0; k < voices; ++k) s += osc[k].next(base * mult[k]);
-        s *= voiceGain;
-        if (noiseMix > 0 && ins.waveform != Waveform::Noise) s = s * (1.0 - noiseMix) + noise.next() * noiseMix;
-        if (ins.lowpassHz > 0) s = lp.lowpass(s);
-        if (ins.highpassHz > 0) s = s - hpLow.lowpass(s);
-        out[static_cast<std::size_t>(i)] = static_cast<float>(s * env.at(i) * ins.volume * velocity);
+
+    PitchSteps pitch(ins, glide);
+    const bool steady = pitch.steady();
+
+    // Whole blocks throughout (the last one's surplus frames are dropped), so
+    // the loops over a block have a fixed count.
+    constexpr int K = kControlFrames;
+    double dt[K], s[K], e[K];
+    float block[K];
+    double dtEnd = pitch.next();
+    if (steady) std::fill(std::begin(dt), std::end(dt), dtEnd);
+    for (std::int64_t i0 = 0; i0 < audible; i0 += K) {
+        if (tone) {
+            if (!steady) {
+                const double dt0 = dtEnd;
+                dtEnd = pitch.next();
+                const double slope = (dtEnd - dt0) / K;
+                for (int k = 0; k < K; ++k) dt[k] = dt0 + slope * k;
+            }
+            oscillate<false>(ins.waveform, osc[0], mult[0], dt, K, noise, s);
+            for (std::size_t v = 1; v < voices; ++v) oscillate<true>(ins.waveform, osc[v], mult[v], dt, K, noise, s);
+            for (int k = 0; k < K; ++k) s[k] *= toneGain;
+            if (noiseGain > 0)
+                for (int k = 0; k < K; ++k) s[k] += noise.next() * noiseGain;
+        } else {
+            for (int k = 0; k < K; ++k) s[k] = noise.next() * noiseGain;
+        }
+        if (ins.lowpassHz > 0) lp.lowpass(s, K);
+        if (ins.highpassHz > 0) hpLow.highpass(s, K, e);
+        env.fill(e, K);
+        for (int k = 0; k < K; ++k) block[k] = static_cast<float>(s[k] * e[k] * gain);
+        std::copy_n(block, std::min<std::int64_t>(K, audible - i0), out.data() + i0);
     }
+    return audible;
 }
 
 // Leaves samples up to 0.8 alone and bends louder ones smoothly towards 1,
 // so a loud mix saturates softly instead of clipping.
 void softLimit(std::vector<float>& s) {
     constexpr float knee = 0.8f, room = 1.0f - knee;
-    for (float& x : s) {
-        const float a = std::abs(x);
-        if (a > knee) x = std::copysign(knee + room * std::tanh((a - knee) / room), x);
+    auto bend = [&](float* x, std::size_t n) {
+        for (std::size_t k = 0; k < n; ++k) {
+            const float a = std::abs(x[k]);
+            if (a > knee) x[k] = std::copysign(knee + room * std::tanh((a - knee) / room), x[k]);
+        }
+    };
+    // Most stretches have nothing above the knee: a quick scan passes them.
+    constexpr std::size_t chunk = 256;
+    std::size_t from = 0;
+    for (; from + chunk <= s.size(); from += chunk) {
+        float* x = s.data() + from;
+        int loud = 0;
+        for (std::size_t k = 0; k < chunk; ++k) loud |= std::abs(x[k]) > knee;
+        if (loud) bend(x, chunk);
     }
+    bend(s.data() + from, s.size() - from);
 }
 
 struct Step {
@@ -215,6 +439,38 @@ std::vector<Step> parsePattern(const std::string& pattern, const Instrument& ins
     if (steps.empty()) throw std::invalid_argument("tracks[" + std::to_string(track) + "].pattern: no steps");
     return steps;
 }
+
+// Adds `n` mono samples to interleaved stereo at the gains `gl` and `gr`.
+void addStereo(float* __restrict to, const float* __restrict from, std::int64_t n, float gl, float gr) {
+    constexpr int chunk = 64; // whole chunks have a fixed count, which lets the compiler use vector steps
+    std::int64_t k = 0;
+    for (; k + chunk <= n; k += chunk)
+        for (int j = 0; j < chunk; ++j) {
+            to[2 * (k + j)] += from[k + j] * gl;
+            to[2 * (k + j) + 1] += from[k + j] * gr;
+        }
+    for (; k < n; ++k) {
+        to[2 * k] += from[k] * gl;
+        to[2 * k + 1] += from[k] * gr;
+    }
+}
+
+void addMono(float* __restrict to, const float* __restrict from, std::int64_t n) {
+    constexpr int chunk = 64;
+    std::int64_t k = 0;
+    for (; k + chunk <= n; k += chunk)
+        for (int j = 0; j < chunk; ++j) to[k + j] += from[k + j];
+    for (; k < n; ++k) to[k] += from[k];
+}
+
+// One note of a track as rendered (before any fade at the end of a one-shot clip).
+struct RenderedNote {
+    std::vector<int> notes;
+    std::int64_t gate = 0;
+    float velocity = 0;
+    std::int64_t audible = 0;
+    std::vector<float> samples;
+};
 
 } // namespace
 
@@ -330,14 +586,9 @@ ClipPtr synthesizeEffect(const std::string& name, const EffectDesc& desc) {
             ins.envelope.release *= desc.duration / edges;
         }
         const std::int64_t release = std::min(n, frames(ins.envelope.release));
-        const double a = desc.startHz, b = desc.endHz;
-        const bool expSweep = a > 0 && b > 0;
-        const double dn = static_cast<double>(n);
-        auto hz = [&](std::int64_t i) {
-            const double x = static_cast<double>(i) / dn;
-            return expSweep ? a * std::pow(b / a, x) : a + (b - a) * x;
-        };
-        renderVoice(ins, {1.0}, n - release, 1.0f, mixSeed(desc.seed, 0), hz, out);
+        VoiceScratch scratch;
+        renderVoice(ins, {1.0}, n - release, 1.0f, mixSeed(desc.seed, 0), Glide{desc.startHz, desc.endHz, n}, Part::Whole, scratch,
+                    out);
         softLimit(out);
     }
     return std::make_shared<const AudioClip>(name, std::move(out), 1);
@@ -347,7 +598,12 @@ ClipPtr synthesizeMusic(const std::string& name, const MusicDesc& desc) {
     const std::int64_t total = musicLengthFrames(desc.bpm, desc.beats);
     const std::int64_t steps = static_cast<std::int64_t>(std::max(0, desc.beats)) * std::max(1, desc.stepsPerBeat);
     std::vector<float> buf(static_cast<std::size_t>(2 * total), 0.0f);
-    std::vector<float> note;
+    std::vector<double> ratios;
+    VoiceScratch scratch;
+    std::vector<RenderedNote> rendered; // the tones of a track's notes, kept to play again
+    RenderedNote spare;                 // a tone that did not fit there
+    RenderedNote once;                  // the note now played, when it has noise of its own
+    std::vector<float> faded;
     for (std::size_t t = 0; t < desc.tracks.size() && total > 0; ++t) {
         const MusicTrack& tr = desc.tracks[t];
         const std::vector<Step> pattern = parsePattern(tr.pattern, tr.instrument, t);
@@ -355,6 +611,10 @@ ClipPtr synthesizeMusic(const std::string& name, const MusicDesc& desc) {
         const float gl = std::min(1.0f, 1.0f - pan) * tr.volume * desc.volume;
         const float gr = std::min(1.0f, 1.0f + pan) * tr.volume * desc.volume;
         const std::int64_t release = frames(tr.instrument.envelope.release);
+        const bool tonal = tr.instrument.waveform != Waveform::Noise;
+        const bool noisy = !tonal || tr.instrument.noise > 0;
+        rendered.clear();
+        std::int64_t keptFrames = 0; // frames held in `rendered`
         std::uint32_t noteIndex = 0;
         std::int64_t s = 0;
         while (s < steps) {
@@ -375,19 +635,58 @@ ClipPtr synthesizeMusic(const std::string& name, const MusicDesc& desc) {
                 noteLen = total - start;
                 fade = std::min<std::int64_t>(noteLen, 240); // 5 ms
             }
-            note.assign(static_cast<std::size_t>(noteLen), 0.0f);
+            const std::uint32_t noteSeed = mixSeed(desc.seed, mixSeed(static_cast<std::uint32_t>(t), noteIndex++));
             const int root = st.notes.front();
-            std::vector<double> ratios;
-            for (int n : st.notes) ratios.push_back(std::exp2((n - root) / 12.0));
-            const double rootHz = noteFrequency(root);
-            renderVoice(tr.instrument, ratios, gate, st.velocity, mixSeed(desc.seed, mixSeed(static_cast<std::uint32_t>(t), noteIndex++)),
-                        [rootHz](std::int64_t) { return rootHz; }, note);
-            for (std::int64_t k = 0; k < fade; ++k)
-                note[static_cast<std::size_t>(noteLen - 1 - k)] *= static_cast<float>(k) / static_cast<float>(fade);
-            for (std::int64_t k = 0; k < noteLen; ++k) {
-                const std::int64_t at = (start + k) % total; // only a looping clip wraps past its end
-                buf[static_cast<std::size_t>(2 * at)] += note[static_cast<std::size_t>(k)] * gl;
-                buf[static_cast<std::size_t>(2 * at + 1)] += note[static_cast<std::size_t>(k)] * gr;
+            auto render = [&](Part part, RenderedNote& r) {
+                r.notes = st.notes;
+                r.gate = gate;
+                r.velocity = st.velocity;
+                r.samples.resize(static_cast<std::size_t>(noteLen));
+                ratios.clear();
+                for (int n : st.notes) ratios.push_back(std::exp2((n - root) / 12.0));
+                const double rootHz = noteFrequency(root);
+                r.audible = renderVoice(tr.instrument, ratios, gate, st.velocity, noteSeed, Glide{rootHz, rootHz, noteLen},
+                                        part, scratch, r.samples);
+            };
+            // The tone of a note comes out the same every time it is played:
+            // render it once per track, and only the noise (if any) per note.
+            const RenderedNote* played = nullptr;
+            if (tonal) {
+                for (const RenderedNote& r : rendered)
+                    if (r.notes == st.notes && r.gate == gate && r.velocity == st.velocity &&
+                        static_cast<std::int64_t>(r.samples.size()) == noteLen) {
+                        played = &r;
+                        break;
+                    }
+                if (!played) {
+                    RenderedNote* r = &spare;
+                    if (keptFrames + noteLen <= 2 * total) { // keep no more than the clip's own size
+                        r = &rendered.emplace_back();
+                        keptFrames += noteLen;
+                    }
+                    render(noisy ? Part::Tone : Part::Whole, *r);
+                    played = r;
+                }
+            }
+            if (noisy) {
+                render(tonal ? Part::Noise : Part::Whole, once);
+                if (played) addMono(once.samples.data(), played->samples.data(), once.audible);
+                played = &once;
+            }
+            const float* note = played->samples.data();
+            const std::int64_t audible = played->audible;
+            if (fade > 0) {
+                faded.assign(played->samples.begin(), played->samples.end());
+                for (std::int64_t k = 0; k < fade; ++k)
+                    faded[static_cast<std::size_t>(noteLen - 1 - k)] *= static_cast<float>(k) / static_cast<float>(fade);
+                note = faded.data();
+            }
+            // Only a looping clip has notes ringing past its end: they wrap around to its start.
+            for (std::int64_t k = 0; k < audible;) {
+                const std::int64_t at = (start + k) % total;
+                const std::int64_t run = std::min(audible - k, total - at);
+                addStereo(buf.data() + 2 * at, note + k, run, gl, gr);
+                k += run;
             }
             s += len;
         }
