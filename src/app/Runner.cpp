@@ -224,8 +224,11 @@ int run(const Options& o) {
     const long long shotFrame = o.screenshotAt >= 0 ? std::max<long long>(1, std::llround(o.screenshotAt * 60.0)) : -1;
     bool shotTaken = false;
     // --timing: what the run costs (measured outside the game's logic, which never sees it).
+    // The frame times are written into memory touched up front, so that filling them does not
+    // count as the game's memory growing.
     std::vector<float> frameMs;
-    if (o.timing) frameMs.reserve(static_cast<std::size_t>(frames));
+    std::size_t framesTimed = 0;
+    if (o.timing) frameMs.assign(static_cast<std::size_t>(frames), 0.0f);
     std::size_t maxObjects = 0;
     double rssAfterMinute = -1;
     const auto runStart = std::chrono::steady_clock::now();
@@ -237,7 +240,7 @@ int run(const Options& o) {
         const auto t0 = std::chrono::steady_clock::now();
         engine.frame(1.0 / 60.0);
         if (o.timing) {
-            frameMs.push_back(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            frameMs[framesTimed++] = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
             maxObjects = std::max(maxObjects, engine.activeScene().objectCount());
             if (f == 3600) rssAfterMinute = currentRssMB();
         }
@@ -251,6 +254,7 @@ int run(const Options& o) {
         }
     }
     if (!o.screenshot.empty() && !shotTaken && !screenshot()) return 1;
+    frameMs.resize(framesTimed);
     if (o.timing && !frameMs.empty()) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
         std::vector<float> sorted = frameMs;

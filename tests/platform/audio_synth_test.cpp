@@ -497,6 +497,7 @@ TEST(AudioSoundData, ErrorsNameTheFileAndPlace) {
         {R"({"kind": "effect", "duration": 0.1, "waveform": "organ"})",
          "s.json: waveform: unknown waveform \"organ\" (sine, square, triangle, saw, noise)"},
         {R"({"kind": "effect", "duration": -1})", "s.json: duration: must lie in [0, 60]"},
+        {R"({"kind": "music", "bpm": 1, "beats": 4096, "tracks": []})", "s.json: lasts 245760 s; music may last at most 180 s"},
         {R"({"kind": "effect", "duration": 0.1, "pitch": [1, 2, 3]})", "s.json: pitch: expected a pitch in Hz or [start, end]"},
         {R"({"kind": "effect", "duration": 0.1, "envelope": {"sustain": 2}})", "s.json: envelope.sustain: must lie in [0, 1]"},
         {R"({"kind": "music", "bars": 4, "tracks": []})", "s.json: missing \"bpm\""},
