@@ -146,6 +146,11 @@ void Engine::loadSceneNow(const std::string& name) {
 
 void Engine::requestSceneLoad(const std::string& name) { pendingLoad_ = name; }
 
+float Engine::stepFraction() const {
+    const double f = accumulator_ / Time::fixedDeltaTime;
+    return static_cast<float>(std::clamp(f, 0.0, 1.0));
+}
+
 void Engine::requestSceneLoad(int index) {
     if (index < 0 || index >= static_cast<int>(buildList_.size())) {
         Log::write("Scene with build index " + std::to_string(index) + " couldn't be loaded: not in the build list");

@@ -44,6 +44,9 @@ public:
     static bool exists();
 
     void addModule(EngineModule* m) { modules_.push_back(m); }
+    /// How far the time not yet stepped reaches into the next physics step (0 to 1): drawing
+    /// places bodies this far between their last two steps.
+    float stepFraction() const;
     void removeModule(EngineModule* m);
     /// Unloads the scene while the modules are still there (call before tearing down).
     void shutdown() { unloadScene(); }

@@ -1,6 +1,7 @@
 #include "run/CameraFollow.h"
 
 #include "platform/Time.h"
+#include "platform/gfx/View.h"
 #include "platform/physics/Physics.h"
 #include "player/PlayerCharacter.h"
 
@@ -35,6 +36,10 @@ void CameraFollow::lateUpdate() {
     if (PlayerCharacter::isAlive && PlayerCharacter::trans && p) {
         object().setPosition({p->position().x + cameraOffset.x + transitionalOffset.x,
                               cameraOffset.y + transitionalOffset.y, cameraOffset.z + transitionalOffset.z});
+        // Drawn between physics steps, the player glides; the camera as drawn glides with it.
+        DrawView::setCameraShift({DrawView::bodyOffset(*p).x, 0});
+    } else {
+        DrawView::setCameraShift({0, 0});
     }
 }
 

@@ -225,6 +225,32 @@ TEST_F(PhysicsFixture, ObjectMovedIntoTriggerIsNoticedAtTheNextStep) {
     EXPECT_EQ(enemyProbe->exits, 1);
 }
 
+TEST_F(PhysicsFixture, BodiesAreDrawnBetweenTheirLastTwoStepsUntilTeleported) {
+    SceneObject* runner = object("Runner", {0, 0}, Body::Dynamic);
+    box(runner, {1, 1});
+    auto* rb = runner->getComponent<Rigidbody2D>();
+    rb->setVelocity({5, 0});
+    step(3); // 0.1 units a step
+    ASSERT_NEAR(runner->position().x, 0.3f, 1e-4f);
+    EXPECT_NEAR(rb->drawOffset(1.0f).x, 0.0f, 1e-6f);
+    EXPECT_NEAR(rb->drawOffset(0.0f).x, -0.1f, 1e-4f); // at the step before
+    EXPECT_NEAR(rb->drawOffset(0.25f).x, -0.075f, 1e-4f);
+    // A frame shorter than a step leaves a fraction of one for drawing.
+    engine.frame(Time::fixedDeltaTime / 2);
+    EXPECT_NEAR(engine.stepFraction(), 0.5f, 1e-4f);
+    runner->setPosition({7, 0, 0}); // game code teleports it: shown where it is at once
+    EXPECT_EQ(rb->drawOffset(0.5f), (Vec2{0, 0}));
+    step();
+    EXPECT_NEAR(rb->drawOffset(0.0f).x, 7.0f - runner->position().x, 1e-4f) << "no glide across the jump";
+    rb->interpolate = false;
+    EXPECT_EQ(rb->drawOffset(0.0f), (Vec2{0, 0}));
+
+    SceneObject* wall = object("Wall", {3, 3}, Body::Static);
+    box(wall, {1, 1});
+    step();
+    EXPECT_EQ(wall->getComponent<Rigidbody2D>()->drawOffset(0.0f), (Vec2{0, 0}));
+}
+
 TEST_F(PhysicsFixture, MovedBodylessTriggerFindsSleepingBody) {
     SceneObject* crate = object("Crate", {5, 0}, Body::Dynamic);
     box(crate, {1, 1});

@@ -7,6 +7,7 @@
 #include "platform/gfx/Picture.h"
 #include "platform/gfx/SoftBlit.h"
 #include "platform/gfx/Text.h"
+#include "platform/gfx/View.h"
 #include "platform/gfx/Widgets.h"
 #include "platform/physics/Physics.h"
 
@@ -51,6 +52,20 @@ struct WorldItem {
 
 } // namespace
 
+namespace {
+Vec2 gCameraShift{0, 0};
+} // namespace
+
+void DrawView::setCameraShift(Vec2 shift) { gCameraShift = shift; }
+Vec2 DrawView::cameraShift() { return gCameraShift; }
+
+Vec2 DrawView::bodyOffset(const SceneObject& o) {
+    if (!Engine::exists()) return {0, 0};
+    for (const SceneObject* a = &o; a; a = a->parent())
+        if (const auto* rb = a->getComponent<Rigidbody2D>()) return rb->drawOffset(Engine::instance().stepFraction());
+    return {0, 0};
+}
+
 CameraView CameraView::of(const Scene& s) {
     CameraView v;
     const Data& set = s.settings();
@@ -65,7 +80,10 @@ CameraView CameraView::of(const Scene& s) {
             }
         }
     }
-    if (SceneObject* cam = s.findWithTag("MainCamera")) v.centre = cam->position().xy();
+    if (SceneObject* cam = s.findWithTag("MainCamera")) {
+        const Vec2 shift = DrawView::cameraShift();
+        v.centre = {cam->position().x + shift.x, cam->position().y + shift.y};
+    }
     return v;
 }
 
@@ -329,7 +347,8 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
         const bool flipX = (scale.x < 0) != sr.flipX, flipY = scale.y < 0;
         const Vec2 pivot = def ? def->pivot : Vec2{0.5f, 0.5f};
         const float pvx = (flipX ? 1 - pivot.x : pivot.x) * wp, pvy = (flipY ? pivot.y : 1 - pivot.y) * hp;
-        const SDL_FPoint at = toScreen(o.position().xy());
+        const Vec2 drawn = DrawView::bodyOffset(o);
+        const SDL_FPoint at = toScreen({o.position().x + drawn.x, o.position().y + drawn.y});
         // Cull by the bounding circle around the pivot.
         const float reach = std::sqrt(wp * wp + hp * hp);
         if (at.x + reach < 0 || at.y + reach < 0 || at.x - reach > static_cast<float>(w) || at.y - reach > static_cast<float>(h)) continue;

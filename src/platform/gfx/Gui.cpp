@@ -4,6 +4,7 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Offscreen.h"
 #include "platform/gfx/Picture.h"
+#include "platform/gfx/View.h"
 #include "platform/gfx/Animator.h"
 #include "platform/gfx/Widgets.h"
 
@@ -153,6 +154,7 @@ void GuiModule::attachRenderer(SDL_Renderer* r) {
 }
 
 void GuiModule::sceneLoaded(Scene& s) {
+    DrawView::setCameraShift({0, 0});
     // Read the descriptions of the pictures the scene names now, so a bad one is
     // reported at once (drawing them waits until something is drawn).
     for (auto& o : s.objects())

@@ -98,6 +98,13 @@ Vec2 Rigidbody2D::interpolatedPosition(float alpha) const {
     return {p.x, p.y};
 }
 
+Vec2 Rigidbody2D::drawOffset(float alpha) const {
+    if (!interpolate || !rec_ || !rec_->body || !rec_->enabled || rec_->body->GetType() == b2_staticBody) return {0, 0};
+    if (object().transformStamp() != rec_->stamp) return {0, 0};
+    const b2Vec2 d = (alpha - 1.0f) * (rec_->curPos - rec_->prevPos);
+    return {d.x, d.y};
+}
+
 float Rigidbody2D::interpolatedRotation(float alpha) const {
     if (!rec_ || !rec_->body) return rotation();
     return (rec_->prevAngle + alpha * (rec_->curAngle - rec_->prevAngle)) * kRadToDeg;

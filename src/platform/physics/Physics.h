@@ -94,6 +94,10 @@ public:
     /// The body between its last two steps: alpha 0 = the step before, 1 = the last step (for drawing).
     Vec2 interpolatedPosition(float alpha) const;
     float interpolatedRotation(float alpha) const;
+    /// Where to draw the body beyond its position, `alpha` of the way from its step before to
+    /// its last one: zero unless `interpolate` is set and the body moves, and zero once game
+    /// code has moved the object since the last step (a teleport shows at once).
+    Vec2 drawOffset(float alpha) const;
 
     void awake() override;
     void onDestroy() override;
