@@ -6,7 +6,7 @@ dir=build
 flags=()
 if [ "${QUARN_SANITIZE:-0}" = 1 ]; then
   dir=build-sanitize
-  flags+=(-DQUARN_SANITIZE=ON -DQUARN_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+  flags+=(-DQUARN_SANITIZE=ON -DQUARN_BENCH=OFF) # optimised, with debug info, like the normal build
 fi
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$dir" "${flags[@]}" -DCMAKE_BUILD_TYPE="${QUARN_BUILD_TYPE:-RelWithDebInfo}" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
