@@ -34,8 +34,9 @@ protected:
         sw.world.frame();
         ASSERT_TRUE(client.isSignedIn());
     }
-    /// The steps the progress file holds for an achievement.
-    static long long stepsInFile(const std::string& id) {
+    /// The steps the progress file holds for an achievement (written at the end of a frame).
+    long long stepsInFile(const std::string& id) {
+        sw.world.frame();
         const Engine::Data d = Engine::Data::loadJsonFile(LocalGameServices::progressFile());
         return d.find("achievements")->find(id)->find("steps")->asInt();
     }
@@ -127,6 +128,8 @@ TEST_F(LocalServices, IncrementalAchievementCompletesAtItsTotal) {
     client.incrementAchievement(id, 5, {});
     EXPECT_EQ(client.achievement(id), (State{total, true})) << "no steps beyond the total";
     EXPECT_EQ(::Quarn::Test::ServicesWorld::events("achievement_unlocked").size(), 1u);
+    // The reports of a frame are written together at its end.
+    EXPECT_FALSE(Engine::Files::exists(LocalGameServices::progressFile()));
     EXPECT_EQ(stepsInFile(id), total);
 }
 

@@ -50,6 +50,7 @@ std::string LocalGameServices::progressFile() { return Files::dataDir() + "/achi
 std::string LocalGameServices::catalogueFile() { return Files::assetDir() + "/services/achievements.json"; }
 
 void LocalGameServices::restart() {
+    flush(); // what the last session reported is kept
     activated_ = false;
     signedIn_ = false;
     signInSucceeds_ = true;
@@ -417,7 +418,13 @@ void LocalGameServices::loadProgress() {
     scores_ = std::move(scores);
 }
 
-void LocalGameServices::saveProgress() {
+void LocalGameServices::flush() {
+    if (!progressDirty_) return;
+    progressDirty_ = false;
+    writeProgress();
+}
+
+void LocalGameServices::writeProgress() {
     if (saveBlocked_) return;
     std::string text = "{\n  \"achievements\": {";
     bool first = true;

@@ -93,6 +93,10 @@ public:
     /// Answers not delivered yet.
     std::size_t pendingAnswers() const { return pending_.size(); }
 
+    /// Writes the progress file if reports changed it since the last write (the services
+    /// module calls this at the end of each frame and when it goes).
+    void flush();
+
 private:
     LocalGameServices() = default;
     void answerLater(std::function<void()> deliver);
@@ -100,7 +104,11 @@ private:
     void ensureCatalogue();
     void ensureProgress();
     void loadProgress();
-    void saveProgress();
+    /// Marks the progress file for writing at the end of the frame (flush), so the reports of
+    /// one frame (a level end sends many) cost one write.
+    void saveProgress() { progressDirty_ = true; }
+    void writeProgress();
+    bool progressDirty_ = false;
     bool accepting() const { return activated_ && signedIn_; }
     void unlocked(const AchievementInfo& info);
     void drawAchievements();

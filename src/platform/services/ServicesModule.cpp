@@ -10,6 +10,10 @@ ServicesModule::ServicesModule() {
     LocalAdService::instance().restart();
 }
 
+ServicesModule::~ServicesModule() { LocalGameServices::instance().flush(); }
+
+void ServicesModule::frameEnd() { LocalGameServices::instance().flush(); }
+
 void ServicesModule::frameBegin() {
     LocalGameServices::instance().pump();
     LocalAdService::instance().pump();

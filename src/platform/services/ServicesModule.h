@@ -17,7 +17,9 @@ public:
     ServicesModule(const ServicesModule&) = delete;
     ServicesModule& operator=(const ServicesModule&) = delete;
 
+    ~ServicesModule() override;
     void frameBegin() override;
+    void frameEnd() override;
     void guiEnd() override;
 };
 
