@@ -1,6 +1,7 @@
 #include "combat/Damage.h"
 
 #include "persistence/PersistantData.h"
+#include "platform/EventLog.h"
 #include "platform/physics/Physics.h"
 
 namespace Quarn {
@@ -28,9 +29,11 @@ void Damage::onTriggerEnter(Engine::Collider& other) {
         if (self.compareTag("EnemyShot")) {
             Engine::destroy(&self);
         } else if (self.compareTag("HealthDrop")) {
+            Engine::EventLog::record("pickup", {{"kind", std::string("health")}, {"amount", static_cast<double>(-damage)}});
             Engine::destroy(pickupRoot(self));
         } else if (self.compareTag("Powerup")) {
             PersistantData::setPowerUps(PersistantData::PowerUps() + 1);
+            Engine::EventLog::record("pickup", {{"kind", std::string("powerup")}, {"powerups", static_cast<std::int64_t>(PersistantData::PowerUps())}});
             Engine::destroy(pickupRoot(self));
         }
     }

@@ -104,6 +104,26 @@ TEST(JungleBot, KeepsRunningOverSeveralSeeds) {
     }
 }
 
+// Drops reach the player in a real run: health pickups heal, and once a boss is beaten the
+// powerup pickups (held back before) add to the saved count.
+TEST(JunglePickups, HealthAlwaysAndPowerupsOnlyOnceABossIsBeaten) {
+    // default.dat: no boss beaten; played.dat: the Jungle's boss beaten and 12 powerups.
+    for (const char* save : {"default.dat", "played.dat"}) {
+        SCOPED_TRACE(save);
+        const bool beaten = std::string(save) == "played.dat";
+        const std::string data = freshDir(std::string("pickups-") + save);
+        std::filesystem::create_directories(data);
+        std::filesystem::copy_file(std::string(QUARN_SAVE_FIXTURES) + "/" + save, data + "/quarndata.dat");
+        const std::string events = tempPath("pickups.jsonl");
+        Result r = quarn("--headless --scene Jungle --bot --seed 5 --seconds 120 --events '" + events + "' --data-dir '" + data + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string ev = readFile(events);
+        EXPECT_GT(count(ev, "\"kind\":\"health\",\"amount\":25"), 0) << ev;
+        if (beaten) EXPECT_NE(ev.find("\"kind\":\"powerup\",\"powerups\":13"), std::string::npos) << ev;
+        else EXPECT_EQ(ev.find("\"kind\":\"powerup\""), std::string::npos) << ev;
+    }
+}
+
 // In a window (the dummy video driver's), the bot plays and the window closes after --seconds.
 TEST(JungleWindow, TheBotPlaysInAWindowThatClosesOnTime) {
     const std::string data = freshDir("window-data");
