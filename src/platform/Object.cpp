@@ -168,8 +168,11 @@ Component* SceneObject::addComponent(std::unique_ptr<Component> c) {
 void SceneObject::removeComponent(Component* c) {
     auto it = std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
     if (it != components_.end()) {
+        // Out of the list first, destroyed after: its destructor may still look at this object.
+        std::unique_ptr<Component> gone = std::move(*it);
         components_.erase(it);
         Scene::contentsChanged();
+        gone.reset();
     }
 }
 

@@ -164,6 +164,27 @@ TEST_F(CoreTest, DestroyingOneComponentKeepsItsObject) {
     EXPECT_EQ(a->getComponent<Recorder>(), nullptr);
 }
 
+// A component whose destructor looks at its own object's other components.
+struct LooksAround : Component {
+    static inline int seen = -1;
+    ~LooksAround() override {
+        if (SceneObject* o = objectPtr()) seen = o->getComponent<Waiter>() != nullptr;
+    }
+};
+
+TEST_F(CoreTest, AComponentGoingCanStillLookAtItsObject) {
+    load(R"({"objects":[]})");
+    SceneObject* o = engine->activeScene().createObject("O");
+    auto* looks = o->addComponent<LooksAround>();
+    o->addComponent<Recorder>(); // after it in the list, and the one looked for after that
+    o->addComponent<Waiter>();
+    frame();
+    destroy(looks);
+    frame();
+    EXPECT_EQ(LooksAround::seen, 1);
+    EXPECT_NE(o->getComponent<Waiter>(), nullptr);
+}
+
 struct ScaleCase {
     float scale;
     int framesFor1s; // frames of 1/60 s until a 1-second wait ends
