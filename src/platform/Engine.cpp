@@ -139,7 +139,7 @@ void Engine::loadSceneNow(const std::string& name) {
         if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-'))
             throw DataError("unknown scene \"" + name + "\"");
     const std::string file = Files::assetDir() + "/scenes/" + name + ".json";
-    if (!Files::exists(file)) throw DataError("unknown scene \"" + name + "\" (no " + file + ")");
+    if (!Files::exists(file)) throw DataError("unknown scene \"" + name + "\" (no " + Files::displayPath(file) + ")");
     Data spec = Data::loadJsonFile(file);
     loadSceneFromData(name, spec, Files::displayPath(file));
 }
