@@ -110,7 +110,7 @@ void Engine::unloadScene() {
     Scene::contentsChanged();
 }
 
-void Engine::loadSceneFromData(const std::string& name, const Data& spec, const std::string& file) {
+void Engine::loadSceneFromData(const std::string& name, const Data& desc, const std::string& file) {
     // A load the outgoing scene asked for goes with it.
     pendingLoad_.reset();
     auto next = std::make_unique<Scene>();
@@ -121,7 +121,7 @@ void Engine::loadSceneFromData(const std::string& name, const Data& spec, const 
     scene_ = std::move(next);
     std::vector<Component*> created;
     try {
-        SceneBuilder::build(*scene_, spec, file.empty() ? Files::displayPath(Files::assetDir() + "/scenes/" + name + ".json") : file);
+        SceneBuilder::build(*scene_, desc, file.empty() ? Files::displayPath(Files::assetDir() + "/scenes/" + name + ".json") : file);
     } catch (...) {
         // Leave an empty scene, not a half-built one.
         scene_->objects_.clear();
@@ -140,8 +140,8 @@ void Engine::loadSceneNow(const std::string& name) {
             throw DataError("unknown scene \"" + name + "\"");
     const std::string file = Files::assetDir() + "/scenes/" + name + ".json";
     if (!Files::exists(file)) throw DataError("unknown scene \"" + name + "\" (no " + Files::displayPath(file) + ")");
-    Data spec = Data::loadJsonFile(file);
-    loadSceneFromData(name, spec, Files::displayPath(file));
+    Data desc = Data::loadJsonFile(file);
+    loadSceneFromData(name, desc, Files::displayPath(file));
 }
 
 void Engine::requestSceneLoad(const std::string& name) { pendingLoad_ = name; }

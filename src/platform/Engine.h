@@ -61,7 +61,7 @@ public:
     void loadSceneNow(const std::string& name);
     /// Loads a scene from a data value at once (tests).
     /// `file` names the data in error messages (default: the scene's file name).
-    void loadSceneFromData(const std::string& name, const Data& spec, const std::string& file = "");
+    void loadSceneFromData(const std::string& name, const Data& desc, const std::string& file = "");
     /// Asks for a scene load at the end of this frame.
     void requestSceneLoad(const std::string& name);
     void requestSceneLoad(int buildIndex);

@@ -81,7 +81,7 @@ public:
 
 struct PendingFields {
     Component* c;
-    const Data* spec;
+    const Data* desc;
     DataPath path;
 };
 
@@ -94,14 +94,14 @@ struct SceneBuilder::Reader {
     Scene* scene = nullptr;                                    // or into a scene
     std::vector<Component*> created;
 
-    static void readTransform(SceneObject& o, const Data& spec, const DataPath& p, LoadContext& ctx) {
-        if (auto* v = spec.find("position")) {
+    static void readTransform(SceneObject& o, const Data& desc, const DataPath& p, LoadContext& ctx) {
+        if (auto* v = desc.find("position")) {
             Vec3 pos;
             FieldCodec<Vec3>::read(pos, *v, ctx, p.member("position"));
             o.setLocalPosition(pos);
         }
-        if (auto* v = spec.find("rotation")) o.setLocalRotation(detail::readFloat(*v, p.member("rotation")));
-        if (auto* v = spec.find("scale")) {
+        if (auto* v = desc.find("rotation")) o.setLocalRotation(detail::readFloat(*v, p.member("rotation")));
+        if (auto* v = desc.find("scale")) {
             Vec3 s{1, 1, 1};
             if (v->isNumber()) {
                 float f = detail::readFloat(*v, p.member("scale"));
@@ -114,12 +114,12 @@ struct SceneBuilder::Reader {
         }
     }
 
-    SceneObject* readObject(const Data& spec, const DataPath& p, SceneObject* parent, SceneObject* (*make)(Reader&, const std::string&)) {
-        if (!spec.isObject()) detail::expected(p, "an object", spec);
-        rejectUnknownKeys(spec, p, {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components",
+    SceneObject* readObject(const Data& desc, const DataPath& p, SceneObject* parent, SceneObject* (*make)(Reader&, const std::string&)) {
+        if (!desc.isObject()) detail::expected(p, "an object", desc);
+        rejectUnknownKeys(desc, p, {"name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components",
                                     "children", "template", "fields"});
         SceneObject* o = nullptr;
-        if (auto* t = spec.find("template")) {
+        if (auto* t = desc.find("template")) {
             if (!t->isString()) detail::expected(p.member("template"), "a template name", *t);
             Prefab* prefab = ctx.resolveTemplate(t->asString(), p);
             if (prefab->building() || !prefab->root())
@@ -128,26 +128,26 @@ struct SceneBuilder::Reader {
         } else {
             o = make(*this, "Object");
         }
-        if (auto* v = spec.find("name")) {
+        if (auto* v = desc.find("name")) {
             if (!v->isString()) detail::expected(p.member("name"), "a string", *v);
             o->name = v->asString();
         }
-        if (auto* v = spec.find("id")) {
+        if (auto* v = desc.find("id")) {
             if (!v->isString() || v->asString().empty()) detail::expected(p.member("id"), "a string", *v);
             if (ctx.ids.count(v->asString())) p.member("id").fail("id " + v->asString() + " used twice");
             ctx.ids[v->asString()] = o;
         }
-        if (auto* v = spec.find("tag")) {
+        if (auto* v = desc.find("tag")) {
             if (!v->isString()) detail::expected(p.member("tag"), "a string", *v);
             o->setTag(v->asString());
         }
-        if (auto* v = spec.find("layer")) {
+        if (auto* v = desc.find("layer")) {
             if (!v->isInt() || v->asInt() < 0 || v->asInt() > 31) detail::expected(p.member("layer"), "a layer (0-31)", *v);
             o->setLayer(static_cast<int>(v->asInt()));
         }
         if (parent) o->setParent(parent, false);
-        readTransform(*o, spec, p, ctx);
-        if (auto* v = spec.find("components")) {
+        readTransform(*o, desc, p, ctx);
+        if (auto* v = desc.find("components")) {
             if (!v->isArray()) detail::expected(p.member("components"), "a list", *v);
             for (std::size_t i = 0; i < v->size(); ++i) {
                 const Data& cs = (*v)[i];
@@ -164,7 +164,7 @@ struct SceneBuilder::Reader {
                 pending.push_back({raw, &cs, cp});
             }
         }
-        if (auto* v = spec.find("fields")) {
+        if (auto* v = desc.find("fields")) {
             // Overrides of a template instance's components: {"ClassName": {"field": value}}
             if (!v->isObject()) detail::expected(p.member("fields"), "an object", *v);
             for (auto& [cls, values] : v->members()) {
@@ -175,11 +175,11 @@ struct SceneBuilder::Reader {
                 pending.push_back({target, &values, p.member("fields").member(cls)});
             }
         }
-        if (auto* v = spec.find("children")) {
+        if (auto* v = desc.find("children")) {
             if (!v->isArray()) detail::expected(p.member("children"), "a list", *v);
             for (std::size_t i = 0; i < v->size(); ++i) readObject((*v)[i], p.member("children").index(i), o, make);
         }
-        if (auto* v = spec.find("active")) {
+        if (auto* v = desc.find("active")) {
             if (!v->isBool()) detail::expected(p.member("active"), "true or false", *v);
             o->setActive(v->asBool());
         }
@@ -202,8 +202,8 @@ struct SceneBuilder::Reader {
 
     void readAllFields() {
         for (auto& pf : pending) {
-            if (!pf.spec->isObject()) detail::expected(pf.path, "an object", *pf.spec);
-            pf.c->info_->readFields(pf.c, *pf.spec, ctx, pf.path);
+            if (!pf.desc->isObject()) detail::expected(pf.path, "an object", *pf.desc);
+            pf.c->info_->readFields(pf.c, *pf.desc, ctx, pf.path);
         }
     }
 };
@@ -218,16 +218,16 @@ SceneObject* makeInSink(SceneBuilder::Reader& r, const std::string& n) {
 } // namespace
 
 // Scene objects are friends of these; small accessors keep the reader above readable.
-void SceneBuilder::build(Scene& scene, const Data& spec, const std::string& file) {
+void SceneBuilder::build(Scene& scene, const Data& desc, const std::string& file) {
     DataPath root(file);
-    if (!spec.isObject()) root.fail("expected an object with \"objects\"");
-    for (auto& [k, v] : spec.members())
+    if (!desc.isObject()) root.fail("expected an object with \"objects\"");
+    for (auto& [k, v] : desc.members())
         if (k != "name" && k != "objects" && k != "settings") root.member(k).fail("unknown key");
-    if (auto* s = spec.find("settings")) {
+    if (auto* s = desc.find("settings")) {
         if (!s->isObject()) detail::expected(root.member("settings"), "an object", *s);
         scene.settings_ = *s;
     }
-    const Data* objs = spec.find("objects");
+    const Data* objs = desc.find("objects");
     if (!objs || !objs->isArray()) root.member("objects").fail("expected a list of objects");
     Reader r;
     r.scene = &scene;
@@ -235,11 +235,11 @@ void SceneBuilder::build(Scene& scene, const Data& spec, const std::string& file
     r.readAllFields();
 }
 
-void SceneBuilder::buildPrefab(Prefab& prefab, const Data& spec, const std::string& file) {
+void SceneBuilder::buildPrefab(Prefab& prefab, const Data& desc, const std::string& file) {
     Reader r;
     r.sink = &prefab.objects_;
     DataPath root(file);
-    r.readObject(spec, root, nullptr, makeInSink);
+    r.readObject(desc, root, nullptr, makeInSink);
     r.readAllFields();
 }
 
@@ -318,11 +318,11 @@ Prefab* Prefabs::get(const std::string& name) {
     if (!templateNameOk(name)) throw DataError("unknown template \"" + name + "\"");
     const std::string file = Files::assetDir() + "/templates/" + name + ".json";
     if (!Files::exists(file)) throw DataError("unknown template \"" + name + "\" (no " + Files::displayPath(file) + ")");
-    Data spec = Data::loadJsonFile(file);
-    return define(name, spec, Files::displayPath(file));
+    Data desc = Data::loadJsonFile(file);
+    return define(name, desc, Files::displayPath(file));
 }
 
-Prefab* Prefabs::define(const std::string& name, const Data& spec, const std::string& file) {
+Prefab* Prefabs::define(const std::string& name, const Data& desc, const std::string& file) {
     auto p = std::make_unique<Prefab>();
     p->name_ = name;
     p->file_ = file;
@@ -332,7 +332,7 @@ Prefab* Prefabs::define(const std::string& name, const Data& spec, const std::st
     store[name] = std::move(p);
     try {
         raw->building_ = true;
-        SceneBuilder::buildPrefab(*raw, spec, file);
+        SceneBuilder::buildPrefab(*raw, desc, file);
         raw->building_ = false;
     } catch (...) {
         store.erase(name);

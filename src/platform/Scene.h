@@ -37,7 +37,7 @@ public:
     /// Whether a template of that name is defined or has a file.
     static bool exists(const std::string& name);
     /// Reads a template from a data value (tests); replaces any template of that name.
-    static Prefab* define(const std::string& name, const Data& spec, const std::string& file = "<test>");
+    static Prefab* define(const std::string& name, const Data& desc, const std::string& file = "<test>");
 };
 
 class Scene {
@@ -79,9 +79,9 @@ private:
 class SceneBuilder {
 public:
     /// Reads a scene from its data; throws DataError naming file and place.
-    static void build(Scene& scene, const Data& spec, const std::string& file);
+    static void build(Scene& scene, const Data& desc, const std::string& file);
     /// Reads a template's object tree.
-    static void buildPrefab(Prefab& prefab, const Data& spec, const std::string& file);
+    static void buildPrefab(Prefab& prefab, const Data& desc, const std::string& file);
     /// Copies an object tree (a template's, or a live one) into a scene; no hooks are called.
     static SceneObject* cloneTree(const SceneObject& src, Scene& scene, std::vector<Component*>& created);
     struct Reader;

@@ -193,19 +193,19 @@ std::shared_ptr<const AnimControllerDef> AnimControllerDef::read(const Data& d, 
     if (auto* v = d.find("parameters")) {
         const DataPath pp = p.member("parameters");
         if (!v->isObject()) detail::expected(pp, "an object of parameter names", *v);
-        for (auto& [name, spec] : v->members()) {
+        for (auto& [name, desc] : v->members()) {
             const DataPath np = pp.member(name);
             if (name.empty()) np.fail("empty parameter name");
             Param par;
             par.name = name;
-            if (spec.isObject()) {
-                onlyKeys(spec, np, {"type", "default"});
-                const Data* t = spec.find("type");
+            if (desc.isObject()) {
+                onlyKeys(desc, np, {"type", "default"});
+                const Data* t = desc.find("type");
                 if (!t) np.member("type").fail("a parameter needs a type");
                 par.kind = readKind(*t, np.member("type"));
-                if (auto* dv = spec.find("default")) par.initial = readValue(par.kind, *dv, np.member("default"));
+                if (auto* dv = desc.find("default")) par.initial = readValue(par.kind, *dv, np.member("default"));
             } else {
-                par.kind = readKind(spec, np);
+                par.kind = readKind(desc, np);
             }
             if (def->findParam(name)) np.fail("parameter declared twice");
             def->params.push_back(par);
@@ -313,8 +313,8 @@ std::shared_ptr<const AnimControllerDef> AnimatorControllers::get(const std::str
     return def;
 }
 
-std::shared_ptr<const AnimControllerDef> AnimatorControllers::define(const std::string& name, const Data& spec) {
-    auto def = AnimControllerDef::read(spec, DataPath(name));
+std::shared_ptr<const AnimControllerDef> AnimatorControllers::define(const std::string& name, const Data& desc) {
+    auto def = AnimControllerDef::read(desc, DataPath(name));
     controllerStore()[name] = def;
     return def;
 }

@@ -132,7 +132,7 @@ public:
     /// The controller of that name, read on first use; throws DataError.
     static std::shared_ptr<const AnimControllerDef> get(const std::string& name);
     /// Defines (or replaces) a controller from data, as a file would (tests).
-    static std::shared_ptr<const AnimControllerDef> define(const std::string& name, const Data& spec);
+    static std::shared_ptr<const AnimControllerDef> define(const std::string& name, const Data& desc);
 };
 
 template <> struct FieldCodec<AnimatorControllerRef> {

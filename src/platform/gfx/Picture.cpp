@@ -368,8 +368,8 @@ const PictureDef* Pictures::find(const std::string& name) {
     }
 }
 
-const PictureDef& Pictures::define(const std::string& name, const Data& spec, const std::string& file) {
-    auto def = std::make_unique<PictureDef>(PictureDef::read(spec, name, file));
+const PictureDef& Pictures::define(const std::string& name, const Data& desc, const std::string& file) {
+    auto def = std::make_unique<PictureDef>(PictureDef::read(desc, name, file));
     auto& slot = store()[name];
     if (slot) {
         // Keep the old description alive: a drawer may hold it for this frame.

@@ -82,7 +82,7 @@ public:
     /// Like find, but throws DataError with the reason.
     static const PictureDef& get(const std::string& name);
     /// Defines a picture from data (tests, generated pictures); replaces one of that name.
-    static const PictureDef& define(const std::string& name, const Data& spec, const std::string& file = "<data>");
+    static const PictureDef& define(const std::string& name, const Data& desc, const std::string& file = "<data>");
     /// Bumped whenever a picture is defined again, so drawers can drop stale textures.
     static std::uint64_t generation();
 };
