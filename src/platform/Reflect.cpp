@@ -91,13 +91,8 @@ void FieldCodec<PictureRef>::read(PictureRef& v, const Data& d, LoadContext&, co
     v.name = d.asString();
     if (v.name.empty()) return;
     // Pictures are read (not yet drawn) when the data that names them is read.
-    try {
-        Pictures::get(v.name);
-    } catch (const DataError& e) {
-        const std::string what = e.what();
-        if (what.rfind("unknown picture", 0) == 0) p.fail(what);
-        throw; // the picture's own file is broken: its error names that file and place
-    }
+    if (!Pictures::exists(v.name)) p.fail("unknown picture \"" + v.name + "\"");
+    Pictures::get(v.name); // a broken picture file: its error names that file and place
 }
 
 void FieldCodec<ClipRef>::read(ClipRef& v, const Data& d, LoadContext&, const DataPath& p) {

@@ -88,6 +88,16 @@ TEST(Pictures, BadDescriptionsFailWithFileAndPlace) {
     }
 }
 
+TEST(Pictures, AnUnknownPictureFailsTheSceneWithFileAndPlace) {
+    Quarn::Test::TestWorld world;
+    try {
+        world.loadScene(R"({"objects": [{"components": [{"type": "SpriteRenderer", "picture": "NoSuchPicture"}]}]})");
+        ADD_FAILURE() << "loaded";
+    } catch (const DataError& e) {
+        EXPECT_EQ(std::string(e.what()), "assets/scenes/Test.json: objects[0].components[0].picture: unknown picture \"NoSuchPicture\"");
+    }
+}
+
 TEST(Pictures, OnlyADefinitionAgainMakesDrawnTexturesStale) {
     // Drawers keep their textures while the generation holds: a picture read for the
     // first time must not throw away every texture drawn so far.

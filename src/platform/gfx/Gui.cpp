@@ -154,17 +154,8 @@ void GuiModule::attachRenderer(SDL_Renderer* r) {
 }
 
 void GuiModule::sceneLoaded(Scene& s) {
+    // The pictures the scene names were read with its data (an unknown or broken one fails the load).
     DrawView::setCameraShift({0, 0});
-    // Read the descriptions of the pictures the scene names now, so a bad one is
-    // reported at once (drawing them waits until something is drawn).
-    for (auto& o : s.objects())
-        for (auto& c : o->components()) {
-            const PictureRef* p = nullptr;
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get())) p = &sr->picture;
-            else if (auto* im = dynamic_cast<UIImage*>(c.get())) p = &im->picture;
-            else if (auto* b = dynamic_cast<UIButton*>(c.get())) p = &b->picture;
-            if (p && !p->empty()) Pictures::find(p->name);
-        }
     if (canvas_) canvas_->preload(s);
 }
 

@@ -343,13 +343,24 @@ PictureImage rasteriseAt(const PictureDef& def, int width, int height) {
 
 // --- the store ------------------------------------------------------------------
 
+namespace {
+bool pictureNameOk(const std::string& name) {
+    for (char ch : name)
+        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' || ch == '/' || ch == ' ' || ch == '.'))
+            return false;
+    return !name.empty() && name.find("..") == std::string::npos;
+}
+} // namespace
+
+bool Pictures::exists(const std::string& name) {
+    if (store().count(name)) return true;
+    return pictureNameOk(name) && Files::exists(Files::assetDir() + "/pictures/" + name + ".json");
+}
+
 const PictureDef& Pictures::get(const std::string& name) {
     auto& s = store();
     if (auto it = s.find(name); it != s.end()) return *it->second;
-    for (char ch : name)
-        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' || ch == '/' || ch == ' ' || ch == '.'))
-            throw DataError("unknown picture \"" + name + "\"");
-    if (name.empty() || name.find("..") != std::string::npos) throw DataError("unknown picture \"" + name + "\"");
+    if (!pictureNameOk(name)) throw DataError("unknown picture \"" + name + "\"");
     const std::string file = Files::assetDir() + "/pictures/" + name + ".json";
     if (!Files::exists(file)) throw DataError("unknown picture \"" + name + "\" (no " + file + ")");
     return define(name, Data::loadJsonFile(file), Files::displayPath(file));

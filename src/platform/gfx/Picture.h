@@ -79,6 +79,8 @@ public:
     /// The description of that name, or nullptr if it cannot be read (the reason is
     /// logged once, naming the file and place).
     static const PictureDef* find(const std::string& name);
+    /// Whether a picture of that name is defined or has a file.
+    static bool exists(const std::string& name);
     /// Like find, but throws DataError with the reason.
     static const PictureDef& get(const std::string& name);
     /// Defines a picture from data (tests, generated pictures); replaces one of that name.
