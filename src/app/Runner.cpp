@@ -150,7 +150,7 @@ int run(const Options& o) {
         if (o.scene.empty()) {
             // Start at the first scene of the build list that is there.
             for (const auto& name : engine.buildList())
-                if (Files::exists(Files::assetDir() + "/scenes/" + name + ".json")) {
+                if (Files::exists(Quarn::Engine::Engine::sceneFile(name))) {
                     if (name != first) Log::write("Scene " + first + " is not there; starting at " + name);
                     first = name;
                     break;

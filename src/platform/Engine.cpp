@@ -121,7 +121,7 @@ void Engine::loadSceneFromData(const std::string& name, const Data& desc, const 
     scene_ = std::move(next);
     std::vector<Component*> created;
     try {
-        SceneBuilder::build(*scene_, desc, file.empty() ? Files::displayPath(Files::assetDir() + "/scenes/" + name + ".json") : file);
+        SceneBuilder::build(*scene_, desc, file.empty() ? Files::displayPath(sceneFile(name)) : file);
     } catch (...) {
         // Leave an empty scene, not a half-built one.
         scene_->objects_.clear();
@@ -134,11 +134,13 @@ void Engine::loadSceneFromData(const std::string& name, const Data& desc, const 
     for (auto* m : modules_) m->sceneLoaded(*scene_);
 }
 
+std::string Engine::sceneFile(const std::string& name) { return Files::assetDir() + "/scenes/" + name + ".json"; }
+
 void Engine::loadSceneNow(const std::string& name) {
     for (char ch : name)
         if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-'))
             throw DataError("unknown scene \"" + name + "\"");
-    const std::string file = Files::assetDir() + "/scenes/" + name + ".json";
+    const std::string file = sceneFile(name);
     if (!Files::exists(file)) throw DataError("unknown scene \"" + name + "\" (no " + Files::displayPath(file) + ")");
     Data desc = Data::loadJsonFile(file);
     loadSceneFromData(name, desc, Files::displayPath(file));
