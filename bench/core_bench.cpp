@@ -1,5 +1,5 @@
 // The engine core's frame and clone costs.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +32,7 @@ void registerOnce() {
 // One frame of 2,000 live objects, each with two components that have an every-frame hook.
 void BM_FrameOf2000Objects(benchmark::State& state) {
     registerOnce();
-    Engine engine;
+    Runtime engine;
     engine.loadSceneFromData("Bench", Data::parseJson(R"({"objects":[]})", "bench"));
     for (int i = 0; i < 2000; ++i) {
         SceneObject* o = engine.activeScene().createObject("o" + std::to_string(i));
@@ -53,8 +53,8 @@ void BM_Clone20Objects(benchmark::State& state) {
         children += R"({"name":"c)" + std::to_string(i) +
                     R"(","components":[{"type":"BenchSpin"},{"type":"BenchDrift","target":"@root"},{"type":"BenchSpin","angle":2}]})";
     }
-    Prefab* p = Prefabs::define("BenchTree", Data::parseJson(R"({"name":"r","id":"root","components":[{"type":"BenchSpin"},{"type":"BenchDrift"},{"type":"BenchSpin"}],"children":[)" + children + "]}", "bench"));
-    Engine engine;
+    Template* p = Templates::define("BenchTree", Data::parseJson(R"({"name":"r","id":"root","components":[{"type":"BenchSpin"},{"type":"BenchDrift"},{"type":"BenchSpin"}],"children":[)" + children + "]}", "bench"));
+    Runtime engine;
     engine.loadSceneFromData("Bench", Data::parseJson(R"({"objects":[]})", "bench"));
     int n = 0;
     for (auto _ : state) {

@@ -2,7 +2,7 @@
 // offscreen surface with SDL's software renderer (target: 4 ms median).
 #include "app/GameRegistry.h"
 #include "platform/Data.h"
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/Random.h"
 #include "platform/gfx/Gui.h"
 #include "platform/gfx/Offscreen.h"
@@ -63,7 +63,7 @@ void BM_DrawFrame400Sprites20Gui(benchmark::State& state) {
                              {"type": "circle", "center": [0.2, 0.1], "radius": 0.2, "fill": "#ffffff"}]})",
                                          "bench.json"));
     Screen::setSize(1280, 720);
-    Engine::Engine engine;
+    Engine::Runtime engine;
     GuiModule gui(true);
     engine.addModule(&gui);
     engine.loadSceneFromData("Bench", Data::parseJson(sceneJson(), "Bench.json"));

@@ -1,6 +1,6 @@
 // One physics step (with trigger dispatch) of a level-like layout: 300 bodies
 // with 600 colliders, 100 of them trigger areas. Target: at most 0.5 ms (median).
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/Time.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -123,7 +123,7 @@ void buildLevel(Scene& s, int& bodies, int& colliders, int& triggers) {
 
 void BM_PhysicsStepLevel(benchmark::State& state) {
     registerOnce();
-    Engine engine;
+    Runtime engine;
     PhysicsModule physics;
     engine.addModule(&physics);
     int bodies = 0, colliders = 0, triggers = 0;

@@ -3,7 +3,7 @@
 #include "combat/Damage.h"
 #include "combat/IDamageable.h"
 #include "persistence/LeftHandedToggle.h"
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/EventLog.h"
 #include "platform/Input.h"
 #include "platform/Time.h"

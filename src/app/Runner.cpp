@@ -3,7 +3,7 @@
 #include "app/Bot.h"
 #include "app/InputScript.h"
 #include "app/Summary.h"
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/EventLog.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
@@ -121,7 +121,7 @@ int run(const Options& o) {
         ~CloseAudio() { Audio::close(); }
     } closeAudio;
     SceneEvents sceneEvents;
-    Engine::Engine engine;
+    Engine::Runtime engine;
     PhysicsModule physics;
     GuiModule gui(o.headless);
     ServicesModule services;
@@ -135,7 +135,7 @@ int run(const Options& o) {
     }
     engine.addModule(&sceneEvents);
     struct Shutdown {
-        Engine::Engine& e;
+        Engine::Runtime& e;
         ~Shutdown() { e.shutdown(); }
     } shutdown{engine};
     std::optional<std::string> sceneFailure;
@@ -150,7 +150,7 @@ int run(const Options& o) {
         if (o.scene.empty()) {
             // Start at the first scene of the build list that is there.
             for (const auto& name : engine.buildList())
-                if (Files::exists(Quarn::Engine::Engine::sceneFile(name))) {
+                if (Files::exists(Quarn::Engine::Runtime::sceneFile(name))) {
                     if (name != first) Log::write("Scene " + first + " is not there; starting at " + name);
                     first = name;
                     break;

@@ -26,7 +26,7 @@ std::string num(double v, const char* fmt = "%.3f") {
 }
 } // namespace
 
-std::string summaryJson(Engine::Engine& engine, int deaths) {
+std::string summaryJson(Engine::Runtime& engine, int deaths) {
     using Engine::EventLog;
     std::string s = "{\"scene\":" + EventLog::quote(engine.activeScene().name());
     s += ",\"gameTime\":" + num(Engine::Time::timeAsDouble());

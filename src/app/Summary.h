@@ -1,6 +1,6 @@
 #pragma once
 #include "app/CommandLine.h"
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 #include <string>
 
@@ -8,5 +8,5 @@ namespace Quarn::App {
 /// Starts the run that a level started from the command line needs (as the menu would).
 void beforeFirstScene(const Options& o, const std::string& scene);
 /// The one-line JSON summary of a headless run.
-std::string summaryJson(Engine::Engine& engine, int deaths);
+std::string summaryJson(Engine::Runtime& engine, int deaths);
 } // namespace Quarn::App

@@ -8,7 +8,7 @@
 // its colliders. The death routine removes the root.
 #include "combat/IDamageable.h"
 #include "combat/RangeTriggered.h"
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/Event.h"
 #include "platform/Routine.h"
 

@@ -3,7 +3,7 @@
 // it touches. The same component serves for the player's shots, enemy shots,
 // hazards, health pickups and powerup pickups, told apart by its object's tag.
 #include "combat/IDamageable.h"
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A platform that gives way: when the player enters, its body may move (fall) but not turn.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 namespace Quarn {
 namespace Engine {

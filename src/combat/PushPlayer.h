@@ -1,6 +1,6 @@
 #pragma once
 // Pushes the player's character back the first time it enters the trigger area.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 namespace Quarn {
 

@@ -3,7 +3,7 @@
 // trigger area fires the next of six callback slots, slot 0 first. Enemies,
 // traps, boss attacks, bosses and tutorial prompts derive from it and fill
 // their slots.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 #include <array>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 // A bear trap: every time the player steps in, its animation snaps shut ("Triggered").
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 namespace Quarn {
 namespace Engine {

@@ -2,7 +2,7 @@
 // Keeps chosen scenery from colliding with an object (by default the
 // player's character): on layers 9 and 10 only, every collider pair between
 // the two objects ignores each other.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 namespace Quarn {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A tree house: when the player enters, its front wall (the cutaway) is hidden.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 namespace Quarn {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The level's music as a sequence of states that follows the level
 // difficulty; every start and stop is booked on the sound clock.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/audio/AudioMixerGroup.h"
 #include "platform/audio/AudioSource.h"
 

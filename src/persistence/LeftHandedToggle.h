@@ -1,7 +1,7 @@
 #pragma once
 // The left-handed control layout option, kept in the settings store under
 // "LeftHanded" (1 = left-handed) and published in a static flag for the controls.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/gfx/Widgets.h"
 
 namespace Quarn {

@@ -1,7 +1,7 @@
 #pragma once
 // The sound-effects and music volume sliders, kept in the settings store and
 // applied to the exposed parameters of the two mixer groups.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/audio/AudioMixerGroup.h"
 #include "platform/gfx/Widgets.h"
 

@@ -1,6 +1,6 @@
 #include "platform/Component.h"
 
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/Log.h"
 
 namespace Quarn::Engine {
@@ -24,9 +24,9 @@ void Component::onDestroy() {}
 void Component::onAppPause() { unused_ |= HookPause; }
 void Component::onAppQuit() { unused_ |= HookQuit; }
 
-void Component::startRoutine(Routine r) { Engine::instance().startRoutine(this, std::move(r)); }
+void Component::startRoutine(Routine r) { Runtime::instance().startRoutine(this, std::move(r)); }
 
-void Component::invoke(const std::string& op, float delay) { Engine::instance().invoke(this, op, delay); }
+void Component::invoke(const std::string& op, float delay) { Runtime::instance().invoke(this, op, delay); }
 
 bool Component::callOperation(const std::string& op) {
     const OpInfo* o = info_ ? info_->findOp(op) : nullptr;

@@ -64,7 +64,7 @@ public:
 
 private:
     friend class SceneObject;
-    friend class Engine;
+    friend class Runtime;
     friend class Scene;
     friend class ClassInfoBase;
     friend class SceneBuilder;

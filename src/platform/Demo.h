@@ -1,7 +1,7 @@
 #pragma once
 // Small engine-level components for test scenes: they exercise objects, timed
 // routines, delayed calls and template clones before any level exists.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 namespace Quarn::Engine {
 

@@ -2,7 +2,7 @@
 // A key that shows and hides an object and/or calls operations named in the
 // scene when pressed: {"type": "KeyBinding", "key": "F1", "toggle": "@fps"},
 // {"type": "KeyBinding", "key": "Escape", "onPress": [{"target": "@lm", "component": "LevelManager", "op": "pause"}]}.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/Input.h"
 #include "platform/gfx/Widgets.h"
 

@@ -1,6 +1,6 @@
 #include "platform/Object.h"
 
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,7 +161,7 @@ Component* SceneObject::addComponent(std::unique_ptr<Component> c) {
     if (!raw->info_) raw->info_ = Registry::find(std::type_index(typeid(*raw)));
     components_.push_back(std::move(c));
     Scene::contentsChanged();
-    if (scene_ && Engine::exists()) Engine::instance().componentAdded(raw);
+    if (scene_ && Runtime::exists()) Runtime::instance().componentAdded(raw);
     return raw;
 }
 

@@ -88,7 +88,7 @@ public:
 
 private:
     friend class Scene;
-    friend class Engine;
+    friend class Runtime;
     friend class SceneBuilder;
     friend class Component;
     void refreshActive(bool parentActive);

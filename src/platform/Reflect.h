@@ -30,12 +30,12 @@
 
 namespace Quarn::Engine {
 
-class Prefab;
+class Template;
 
 /// A template (stored object tree) named in data; resolved when the data is read.
 struct TemplateRef {
-    Prefab* prefab = nullptr;
-    explicit operator bool() const { return prefab != nullptr; }
+    Template* target = nullptr;
+    explicit operator bool() const { return target != nullptr; }
     bool operator==(const TemplateRef&) const = default;
 };
 
@@ -60,7 +60,7 @@ public:
     /// Resolves "@id" or "@id/Child/Grandchild" within the file being read.
     virtual SceneObject* resolveObject(const std::string& ref, const DataPath& where) = 0;
     /// Resolves a template by name (loading it if needed).
-    virtual Prefab* resolveTemplate(const std::string& name, const DataPath& where) = 0;
+    virtual Template* resolveTemplate(const std::string& name, const DataPath& where) = 0;
 };
 
 /// The context of data that names no scene objects or templates (pictures, animation
@@ -72,7 +72,7 @@ public:
     SceneObject* resolveObject(const std::string&, const DataPath& where) override {
         where.fail(std::string(what_) + " cannot refer to scene objects");
     }
-    Prefab* resolveTemplate(const std::string&, const DataPath& where) override {
+    Template* resolveTemplate(const std::string&, const DataPath& where) override {
         where.fail(std::string(what_) + " cannot refer to templates");
     }
 
@@ -164,9 +164,9 @@ template <> struct FieldCodec<ClipRef> {
 };
 template <> struct FieldCodec<TemplateRef> {
     static void read(TemplateRef& v, const Data& d, LoadContext& ctx, const DataPath& p) {
-        if (d.isNull()) { v.prefab = nullptr; return; }
+        if (d.isNull()) { v.target = nullptr; return; }
         if (!d.isString()) detail::expected(p, "a template name", d);
-        v.prefab = ctx.resolveTemplate(d.asString(), p);
+        v.target = ctx.resolveTemplate(d.asString(), p);
     }
 };
 

@@ -1,6 +1,6 @@
 #include "platform/Scene.h"
 
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/Files.h"
 #include "platform/Reflect.h"
 
@@ -73,9 +73,9 @@ public:
         }
         return o;
     }
-    Prefab* resolveTemplate(const std::string& name, const DataPath& where) override {
-        if (!Prefabs::exists(name)) where.fail("unknown template \"" + name + "\"");
-        return Prefabs::get(name);
+    Template* resolveTemplate(const std::string& name, const DataPath& where) override {
+        if (!Templates::exists(name)) where.fail("unknown template \"" + name + "\"");
+        return Templates::get(name);
     }
 };
 
@@ -121,10 +121,10 @@ struct SceneBuilder::Reader {
         SceneObject* o = nullptr;
         if (auto* t = desc.find("template")) {
             if (!t->isString()) detail::expected(p.member("template"), "a template name", *t);
-            Prefab* prefab = ctx.resolveTemplate(t->asString(), p);
-            if (prefab->building() || !prefab->root())
+            Template* tmpl = ctx.resolveTemplate(t->asString(), p);
+            if (tmpl->building() || !tmpl->root())
                 p.member("template").fail("template \"" + t->asString() + "\" contains itself");
-            o = cloneInto(*prefab->root());
+            o = cloneInto(*tmpl->root());
         } else {
             o = make(*this, "Object");
         }
@@ -235,9 +235,9 @@ void SceneBuilder::build(Scene& scene, const Data& desc, const std::string& file
     r.readAllFields();
 }
 
-void SceneBuilder::buildPrefab(Prefab& prefab, const Data& desc, const std::string& file) {
+void SceneBuilder::buildTemplate(Template& tmpl, const Data& desc, const std::string& file) {
     Reader r;
-    r.sink = &prefab.objects_;
+    r.sink = &tmpl.objects_;
     DataPath root(file);
     r.readObject(desc, root, nullptr, makeInSink);
     r.readAllFields();
@@ -291,8 +291,8 @@ SceneObject* SceneBuilder::cloneTree(const SceneObject& src, Scene& scene, std::
 // ---------------------------------------------------------------------------
 
 namespace {
-std::map<std::string, std::unique_ptr<Prefab>>& prefabStore() {
-    static auto* m = new std::map<std::string, std::unique_ptr<Prefab>>(); // app lifetime
+std::map<std::string, std::unique_ptr<Template>>& templateStore() {
+    static auto* m = new std::map<std::string, std::unique_ptr<Template>>(); // app lifetime
     return *m;
 }
 } // namespace
@@ -306,13 +306,13 @@ bool templateNameOk(const std::string& name) {
 }
 } // namespace
 
-bool Prefabs::exists(const std::string& name) {
-    if (prefabStore().count(name)) return true;
+bool Templates::exists(const std::string& name) {
+    if (templateStore().count(name)) return true;
     return templateNameOk(name) && Files::exists(Files::assetDir() + "/templates/" + name + ".json");
 }
 
-Prefab* Prefabs::get(const std::string& name) {
-    auto& store = prefabStore();
+Template* Templates::get(const std::string& name) {
+    auto& store = templateStore();
     auto it = store.find(name);
     if (it != store.end()) return it->second.get();
     if (!templateNameOk(name)) throw DataError("unknown template \"" + name + "\"");
@@ -322,17 +322,17 @@ Prefab* Prefabs::get(const std::string& name) {
     return define(name, desc, Files::displayPath(file));
 }
 
-Prefab* Prefabs::define(const std::string& name, const Data& desc, const std::string& file) {
-    auto p = std::make_unique<Prefab>();
+Template* Templates::define(const std::string& name, const Data& desc, const std::string& file) {
+    auto p = std::make_unique<Template>();
     p->name_ = name;
     p->file_ = file;
-    Prefab* raw = p.get();
-    auto& store = prefabStore();
+    Template* raw = p.get();
+    auto& store = templateStore();
     auto old = std::move(store[name]);
     store[name] = std::move(p);
     try {
         raw->building_ = true;
-        SceneBuilder::buildPrefab(*raw, desc, file);
+        SceneBuilder::buildTemplate(*raw, desc, file);
         raw->building_ = false;
     } catch (...) {
         store.erase(name);
@@ -341,7 +341,7 @@ Prefab* Prefabs::define(const std::string& name, const Data& desc, const std::st
     }
     if (old) {
         // Keep the replaced one alive: clones and fields may still point at it.
-        static std::vector<std::unique_ptr<Prefab>> retired;
+        static std::vector<std::unique_ptr<Template>> retired;
         retired.push_back(std::move(old));
     }
     return raw;

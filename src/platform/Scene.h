@@ -1,5 +1,5 @@
 #pragma once
-// Scenes and templates. A scene owns its objects; a template (Prefab) is a
+// Scenes and templates. A scene owns its objects; a template is a
 // dormant object tree read from a data file, cloned into the running scene.
 #include "platform/Data.h"
 #include "platform/Object.h"
@@ -12,7 +12,7 @@
 
 namespace Quarn::Engine {
 
-class Prefab {
+class Template {
 public:
     const std::string& name() const { return name_; }
     const std::string& file() const { return file_; }
@@ -23,21 +23,21 @@ public:
 
 private:
     friend class SceneBuilder;
-    friend class Prefabs;
+    friend class Templates;
     std::string name_, file_;
     bool building_ = false;
     std::vector<std::unique_ptr<SceneObject>> objects_; // root first
 };
 
 /// The templates in assets/templates/, read on first use and kept for the app's life.
-class Prefabs {
+class Templates {
 public:
     /// The template of that name; throws DataError naming the file and place if it cannot be read.
-    static Prefab* get(const std::string& name);
+    static Template* get(const std::string& name);
     /// Whether a template of that name is defined or has a file.
     static bool exists(const std::string& name);
     /// Reads a template from a data value (tests); replaces any template of that name.
-    static Prefab* define(const std::string& name, const Data& desc, const std::string& file = "<test>");
+    static Template* define(const std::string& name, const Data& desc, const std::string& file = "<test>");
 };
 
 class Scene {
@@ -63,7 +63,7 @@ public:
     static std::uint64_t contentsStamp() { return contentsStamp_; }
 
 private:
-    friend class Engine;
+    friend class Runtime;
     friend class SceneBuilder;
     friend class SceneObject;
     static void contentsChanged() { ++contentsStamp_; }
@@ -81,7 +81,7 @@ public:
     /// Reads a scene from its data; throws DataError naming file and place.
     static void build(Scene& scene, const Data& desc, const std::string& file);
     /// Reads a template's object tree.
-    static void buildPrefab(Prefab& prefab, const Data& desc, const std::string& file);
+    static void buildTemplate(Template& tmpl, const Data& desc, const std::string& file);
     /// Copies an object tree (a template's, or a live one) into a scene; no hooks are called.
     static SceneObject* cloneTree(const SceneObject& src, Scene& scene, std::vector<Component*>& created);
     struct Reader;

@@ -23,7 +23,7 @@ public:
     static void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
 private:
-    friend class Engine;
+    friend class Runtime;
     static inline double time_ = 0;
     static inline double unscaledTime_ = 0;
     static inline float deltaTime_ = 0;

@@ -3,7 +3,7 @@
 // powerup once more in the air), sliding, push-back, health with its bar,
 // death and respawn at the last level piece it stood on.
 #include "combat/IDamageable.h"
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/Event.h"
 #include "platform/Routine.h"
 

@@ -3,7 +3,7 @@
 // half (upper quarter jump, lower quarter slide) and an action half (upper
 // quarter fires the selected powerup, lower quarter shoots); the left-handed
 // layout swaps the halves. Shots come from a pool of three.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 #include <deque>
 #include <vector>

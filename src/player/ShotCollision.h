@@ -1,7 +1,7 @@
 #pragma once
 // On scene objects that stop shots: the player's shots go back to the pool,
 // enemy shots are destroyed.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 namespace Quarn {
 

@@ -3,7 +3,7 @@
 // player, follows the player's height only while the player is outside the
 // camera's own trigger area (one step a frame, within limits), and stands
 // still while the player is dead. Level transitions move its height smoothly.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/Routine.h"
 
 namespace Quarn {

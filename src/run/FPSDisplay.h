@@ -1,6 +1,6 @@
 #pragma once
 // A frame-time overlay: the smoothed frame time and the frames per second.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 #include <string>
 

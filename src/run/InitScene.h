@@ -1,7 +1,7 @@
 #pragma once
 // A button that starts, restarts or leaves a level. On the menu, the button of
 // a level whose boss is beaten opens and closes that level's mode panel.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 #include <string>
 

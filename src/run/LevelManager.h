@@ -2,7 +2,7 @@
 // The course of one level: frozen until the first tap, the pause button,
 // pause and resume, the level difficulty, and the level end (kill report, try
 // count, the run's one respawn offer, death panel, score, high score, save).
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/Event.h"
 #include "platform/gfx/Gui.h"
 

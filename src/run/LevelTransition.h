@@ -1,7 +1,7 @@
 #pragma once
 // A trigger on a level piece: the player's first entry moves the camera's
 // height to the marker's over `Time` seconds (CameraFollow::transition).
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 namespace Quarn {
 

@@ -2,7 +2,7 @@
 // Background scenery behind the camera: from its depth it takes a parallax
 // factor once (10 divided by the depth), shrinks by it, and every frame stands
 // so that it drifts past more slowly the deeper it lies.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 namespace Quarn {
 

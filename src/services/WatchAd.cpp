@@ -1,7 +1,7 @@
 #include "services/WatchAd.h"
 
 #include "persistence/PersistantData.h"
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/Log.h"
 #include "player/PlayerCharacter.h"
 #include "run/LevelManager.h"

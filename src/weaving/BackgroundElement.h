@@ -1,6 +1,6 @@
 #pragma once
 // A piece of a background chain: it only tells where the next piece goes.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "weaving/iWeavable.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The volume below the course: what falls in and can take damage is damaged
 // with the source "Bottom Destroyer"; anything else is destroyed.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 namespace Quarn {
 

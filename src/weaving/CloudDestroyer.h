@@ -1,7 +1,7 @@
 #pragma once
 // The clean-up volume of the cloud chain: removes the pieces that enter it and
 // leaves everything else alone.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 namespace Quarn {
 

@@ -2,7 +2,7 @@
 // Carries its object at a constant velocity (units per second of game time):
 // test levels move their clean-up volumes and "Spawnwall" with it. A body on
 // the object is driven through its velocity, otherwise the transform moves.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 namespace Quarn {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The general clean-up volume: destroys what the run has passed. A level piece
 // is first taken out of its main thread's list, so the chain refills.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "weaving/iWeavable.h"
 
 namespace Quarn {

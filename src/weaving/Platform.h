@@ -2,7 +2,7 @@
 // A piece of the ground course. It tells where the next piece goes and which
 // sub-thread should follow it, and when the "Spawnwall" reaches it, it fills
 // a share of its spawn slots that grows with the level difficulty.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "weaving/RespawnPoint.h"
 #include "weaving/iWeavable.h"
 

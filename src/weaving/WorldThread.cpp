@@ -16,14 +16,14 @@ iWeavable* WorldThread::clonePiece(const Engine::TemplateRef& t) {
         reportOnce("a template of the thread is missing");
         return nullptr;
     }
-    Engine::SceneObject* clone = Engine::instantiate(*t.prefab);
+    Engine::SceneObject* clone = Engine::instantiate(*t.target);
     if (!clone) {
-        reportOnce("template " + t.prefab->name() + " is empty");
+        reportOnce("template " + t.target->name() + " is empty");
         return nullptr;
     }
     iWeavable* piece = clone->getComponent<iWeavable>();
     if (!piece) {
-        reportOnce("template " + t.prefab->name() + " has no piece component on its root");
+        reportOnce("template " + t.target->name() + " has no piece component on its root");
         Engine::destroy(clone);
     }
     return piece;

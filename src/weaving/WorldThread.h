@@ -1,6 +1,6 @@
 #pragma once
 // The abstract generator of level pieces: main threads and their sub-threads.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "weaving/iWeavable.h"
 
 #include <string>

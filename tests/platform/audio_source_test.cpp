@@ -13,7 +13,7 @@ namespace {
 
 struct NoObjects : LoadContext {
     SceneObject* resolveObject(const std::string&, const DataPath& where) override { where.fail("no objects here"); }
-    Prefab* resolveTemplate(const std::string&, const DataPath& where) override { where.fail("no templates here"); }
+    Template* resolveTemplate(const std::string&, const DataPath& where) override { where.fail("no templates here"); }
 };
 
 struct SourceFixture : ::testing::Test {

@@ -1,6 +1,6 @@
 // The engine core: lifecycle order, routines, delayed calls, handles, clones,
 // scene loads, data errors, random ranges and the settings store.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -92,7 +92,7 @@ protected:
     }
     void SetUp() override {
         journal().clear();
-        engine = std::make_unique<Engine>();
+        engine = std::make_unique<Runtime>();
     }
     void TearDown() override { engine.reset(); }
     void load(const std::string& json) { engine->loadSceneFromData("T", Data::parseJson(json, "T.json"), "T.json"); }
@@ -102,7 +102,7 @@ protected:
         journal().clear();
         return j;
     }
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Runtime> engine;
 };
 
 TEST_F(CoreTest, LifecycleOrderOfOneFrame) {
@@ -259,7 +259,7 @@ TEST_F(CoreTest, RoutinesEndWithTheirComponent) {
 }
 
 TEST_F(CoreTest, ClonesRemapReferencesIntoTheirOwnTree) {
-    Prefab* p = Prefabs::define("CoreTestTree", Data::parseJson(R"({
+    Template* p = Templates::define("CoreTestTree", Data::parseJson(R"({
         "name":"Root","id":"root",
         "components":[{"type":"Recorder","tagName":"R","other":"@leaf","buddy":"@leaf","list":["@root","@leaf"]}],
         "children":[{"name":"Leaf","id":"leaf","components":[{"type":"Recorder","tagName":"L","other":"@root"}]}]})", "CoreTestTree.json"));
@@ -359,12 +359,12 @@ TEST(Templates, ATemplateThatContainsItselfFailsWithFileAndPlace) {
     };
     for (const Case& c : cases) {
         try {
-            Prefabs::define(c.name, Data::parseJson(c.json, std::string(c.name) + ".json"), std::string(c.name) + ".json");
+            Templates::define(c.name, Data::parseJson(c.json, std::string(c.name) + ".json"), std::string(c.name) + ".json");
             ADD_FAILURE() << c.name << " loaded";
         } catch (const DataError& e) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
-        EXPECT_FALSE(Prefabs::exists(c.name)) << c.name; // nothing half-built is kept
+        EXPECT_FALSE(Templates::exists(c.name)) << c.name; // nothing half-built is kept
     }
 }
 

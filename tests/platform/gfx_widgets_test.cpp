@@ -169,8 +169,8 @@ TEST(WidgetBindings, AClonedTemplateBindsToItsOwnObjects) {
         "children": [{"name": "Button", "components": [{"type": "UIButton",
           "onClick": [{"target": "@menu", "component": "OpSink", "op": "Ping"}]}]}]})");
     world.loadScene(R"({"objects": []})");
-    SceneObject* a = instantiate(*Prefabs::get("GfxTestMenu"));
-    SceneObject* b = instantiate(*Prefabs::get("GfxTestMenu"));
+    SceneObject* a = instantiate(*Templates::get("GfxTestMenu"));
+    SceneObject* b = instantiate(*Templates::get("GfxTestMenu"));
     world.frame();
     b->findChild("Button")->getComponent<UIButton>()->press();
     EXPECT_TRUE(a->getComponent<Quarn::Test::OpSink>()->calls.empty());

@@ -4,7 +4,7 @@
 // scene file read from data.
 #include "app/GameRegistry.h"
 #include "platform/Data.h"
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/EventLog.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -124,7 +124,7 @@ protected:
         return n;
     }
 
-    Engine engine;
+    Runtime engine;
     PhysicsModule physics;
 };
 

@@ -32,7 +32,7 @@ TEST(AssetFiles, EveryShippedFileReads) {
         {"pictures", [](const std::string& n) { Engine::Pictures::get(n); }},
         {"sounds", [](const std::string& n) { EXPECT_NE(Engine::Audio::clip(n), nullptr) << n; }},
         {"animations", [](const std::string& n) { Engine::AnimatorControllers::get(n); }},
-        {"templates", [](const std::string& n) { Engine::Prefabs::get(n); }},
+        {"templates", [](const std::string& n) { Engine::Templates::get(n); }},
     };
     for (const Kind& k : kinds) {
         const auto names = namesIn(k.folder);

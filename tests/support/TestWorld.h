@@ -4,7 +4,7 @@
 // data folder.
 #include "app/GameRegistry.h"
 #include "platform/Data.h"
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
@@ -71,8 +71,8 @@ public:
         engine.loadSceneFromData(name, Engine::Data::parseJson(json, name + ".json"));
     }
     /// Defines a template from JSON text.
-    Engine::Prefab* defineTemplate(const std::string& name, const std::string& json) {
-        return Engine::Prefabs::define(name, Engine::Data::parseJson(json, name + ".json"));
+    Engine::Template* defineTemplate(const std::string& name, const std::string& json) {
+        return Engine::Templates::define(name, Engine::Data::parseJson(json, name + ".json"));
     }
     /// Input to apply at the start of the next frame.
     void queue(std::function<void()> input) { pending_.push_back(std::move(input)); }
@@ -113,7 +113,7 @@ public:
     }
 
     TempDir data;
-    Engine::Engine engine;
+    Engine::Runtime engine;
     Engine::PhysicsModule physics;
     Engine::GuiModule gui{true};
     Engine::ServicesModule services;

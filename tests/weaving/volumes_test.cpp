@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DestroyerRules,
                                            DestroyCase{"EnemyShot", 0, 0}, DestroyCase{"Cloud", 1, 2}));
 
 TEST_F(Volumes, PieceWithoutAThreadIsJustDestroyed) {
-    E::SceneObject* loose = E::instantiate(*E::Prefabs::get("WeaveTestPiece"));
+    E::SceneObject* loose = E::instantiate(*E::Templates::get("WeaveTestPiece"));
     destroyer->onTriggerEnter(*collider(loose));
     EXPECT_TRUE(loose->destroyPending());
     EXPECT_EQ(main->activeWeaves.size(), 3u);

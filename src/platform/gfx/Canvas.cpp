@@ -1,6 +1,6 @@
 #include "platform/gfx/Canvas.h"
 
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/Log.h"
 #include "platform/gfx/Animator.h"
 #include "platform/gfx/Gui.h"
@@ -60,9 +60,9 @@ void DrawView::setCameraShift(Vec2 shift) { gCameraShift = shift; }
 Vec2 DrawView::cameraShift() { return gCameraShift; }
 
 Vec2 DrawView::bodyOffset(const SceneObject& o) {
-    if (!Engine::exists()) return {0, 0};
+    if (!Runtime::exists()) return {0, 0};
     for (const SceneObject* a = &o; a; a = a->parent())
-        if (const auto* rb = a->getComponent<Rigidbody2D>()) return rb->drawOffset(Engine::instance().stepFraction());
+        if (const auto* rb = a->getComponent<Rigidbody2D>()) return rb->drawOffset(Runtime::instance().stepFraction());
     return {0, 0};
 }
 
@@ -247,12 +247,12 @@ void Canvas::drawFrame(const GuiModule& gui) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r_, &w, &h);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    if (!Engine::exists()) {
+    if (!Runtime::exists()) {
         SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
         SDL_RenderClear(r_);
         return;
     }
-    const Scene& s = Engine::instance().activeScene();
+    const Scene& s = Runtime::instance().activeScene();
     const CameraView cam = CameraView::of(s);
     dropStalePictures();
     if (direct_) {

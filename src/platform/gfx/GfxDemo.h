@@ -1,7 +1,7 @@
 #pragma once
 // A small component for the drawing test scene: an immediate-GUI button and
 // label, and the Space key, that each step a sprite through a few tints.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/gfx/Animator.h"
 #include "platform/gfx/Gui.h"
 

@@ -168,7 +168,7 @@ Offscreen& GuiModule::drawOffscreen() {
 
 bool saveScreenshot(const std::string& pngPath, std::string& error) {
     GuiModule* gui = GuiModule::current();
-    if (!gui || !Engine::exists()) {
+    if (!gui || !Runtime::exists()) {
         error = "nothing to draw (no engine with a GUI module)";
         return false;
     }

@@ -14,7 +14,7 @@
 // colour ("background"). SpriteRenderers are drawn farther first (larger z),
 // then by their `order`, then in scene order; particles with their emitter's z.
 // Headless, nothing is drawn unless asked (drawOffscreen, saveScreenshot).
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/Math.h"
 #include "platform/Reflect.h"
 

@@ -31,7 +31,7 @@
 // - Layers: a pair whose layers do not collide (the collision matrix), or a
 //   pair told to ignore each other, neither collides nor notifies.
 #include "platform/Component.h"
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/Math.h"
 
 #include <memory>

@@ -57,7 +57,7 @@ void PhysicsModule::physicsStep(float dt) {
     if (!adopted_) {
         // Bodies and colliders woken before this module existed.
         adopted_ = true;
-        if (Engine::exists()) world_->adoptScene(Engine::instance().activeScene());
+        if (Runtime::exists()) world_->adoptScene(Runtime::instance().activeScene());
     }
     world_->step(dt);
 }

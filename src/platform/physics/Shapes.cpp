@@ -11,7 +11,6 @@ namespace Quarn::Engine {
 
 namespace {
 
-constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
 constexpr float kWeld = 2.0f * b2_linearSlop; // points closer than this count as one
 constexpr float kMinArea = 1e-5f;
 

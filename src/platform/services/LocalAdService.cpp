@@ -1,6 +1,6 @@
 #include "platform/services/LocalAdService.h"
 
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/EventLog.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"

@@ -1,7 +1,7 @@
 #include "platform/services/LocalGameServices.h"
 
 #include "platform/Data.h"
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 #include "platform/EventLog.h"
 #include "platform/Files.h"
 #include "platform/Log.h"

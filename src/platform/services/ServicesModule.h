@@ -7,7 +7,7 @@
 //
 // The app adds one to its engine; making one starts a new session of both
 // services (signed out, nothing pending, the first video loading).
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 namespace Quarn::Engine {
 

@@ -37,7 +37,7 @@ void waitUntil(double until, Uint64 freq) {
 
 } // namespace
 
-int runWindowLoop(Engine& engine, GuiModule& gui, const WindowOptions& o) {
+int runWindowLoop(Runtime& engine, GuiModule& gui, const WindowOptions& o) {
     // One tap must act once: no mouse events made from touches, nor touches from the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

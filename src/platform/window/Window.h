@@ -3,7 +3,7 @@
 // frame loop paced to the target frame rate (vsync where available), F11 for
 // fullscreen, F3 for the collider overlay; closing runs the app-quit hooks,
 // losing focus or minimising the app-pause hooks.
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 #include <functional>
 #include <string>
@@ -32,6 +32,6 @@ struct WindowOptions {
 /// events into Input (after Input::beginFrame), advances the sound device by
 /// the frame's real time (Audio::advance) and runs Engine::frame, which draws. Returns 0, or 1 (with
 /// one line on standard error) if no window can be opened.
-int runWindowLoop(Engine& engine, GuiModule& gui, const WindowOptions& options);
+int runWindowLoop(Runtime& engine, GuiModule& gui, const WindowOptions& options);
 
 } // namespace Quarn::Engine

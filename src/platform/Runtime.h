@@ -32,15 +32,15 @@ public:
     virtual void sceneLoaded(Scene&) {}
 };
 
-class Engine {
+class Runtime {
 public:
-    Engine();
-    ~Engine();
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
 
     /// The running engine (there is exactly one while the game or a test runs).
-    static Engine& instance();
+    static Runtime& instance();
     static bool exists();
 
     void addModule(EngineModule* m) { modules_.push_back(m); }
@@ -80,7 +80,7 @@ public:
     void appQuit();
 
     // --- objects ---
-    SceneObject* instantiate(const Prefab& prefab, std::optional<Vec3> position = {},
+    SceneObject* instantiate(const Template& tmpl, std::optional<Vec3> position = {},
                              std::optional<float> rotation = {}, SceneObject* parent = nullptr);
     SceneObject* instantiate(const SceneObject& original, std::optional<Vec3> position = {},
                              std::optional<float> rotation = {}, SceneObject* parent = nullptr);
@@ -133,15 +133,14 @@ private:
     std::optional<std::string> pendingLoad_;
     double accumulator_ = 0;
     int stepsLastFrame_ = 0;
-    bool listsDirty_ = false;
 };
 
 // --- helpers for game code ---
-SceneObject* instantiate(const Prefab& prefab);
-SceneObject* instantiate(const Prefab& prefab, Vec3 position, float rotation = 0, SceneObject* parent = nullptr);
-inline SceneObject* instantiate(const TemplateRef& t) { return t.prefab ? instantiate(*t.prefab) : nullptr; }
+SceneObject* instantiate(const Template& tmpl);
+SceneObject* instantiate(const Template& tmpl, Vec3 position, float rotation = 0, SceneObject* parent = nullptr);
+inline SceneObject* instantiate(const TemplateRef& t) { return t.target ? instantiate(*t.target) : nullptr; }
 inline SceneObject* instantiate(const TemplateRef& t, Vec3 p, float r = 0, SceneObject* parent = nullptr) {
-    return t.prefab ? instantiate(*t.prefab, p, r, parent) : nullptr;
+    return t.target ? instantiate(*t.target, p, r, parent) : nullptr;
 }
 void destroy(SceneObject* o);
 void destroy(Component* c);
@@ -150,9 +149,9 @@ SceneObject* findWithTag(const std::string& tag);
 
 class SceneManager {
 public:
-    static void loadScene(const std::string& name) { Engine::instance().requestSceneLoad(name); }
-    static void loadScene(int buildIndex) { Engine::instance().requestSceneLoad(buildIndex); }
-    static Scene& activeScene() { return Engine::instance().activeScene(); }
+    static void loadScene(const std::string& name) { Runtime::instance().requestSceneLoad(name); }
+    static void loadScene(int buildIndex) { Runtime::instance().requestSceneLoad(buildIndex); }
+    static Scene& activeScene() { return Runtime::instance().activeScene(); }
 };
 
 class Screen {

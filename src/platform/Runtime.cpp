@@ -1,4 +1,4 @@
-#include "platform/Engine.h"
+#include "platform/Runtime.h"
 
 #include "platform/Files.h"
 #include "platform/Input.h"
@@ -10,7 +10,7 @@
 
 namespace Quarn::Engine {
 namespace {
-Engine* gEngine = nullptr;
+Runtime* gRuntime = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 } // namespace
 
@@ -25,12 +25,12 @@ void WaitFrame::await_suspend(Routine::Handle h) const noexcept {
 }
 
 EngineModule::~EngineModule() {
-    if (gEngine) gEngine->removeModule(this);
+    if (gRuntime) gRuntime->removeModule(this);
 }
 
-Engine::Engine() {
-    assert(!gEngine && "one engine at a time");
-    gEngine = this;
+Runtime::Runtime() {
+    assert(!gRuntime && "one engine at a time");
+    gRuntime = this;
     scene_ = std::make_unique<Scene>();
     Time::time_ = 0;
     Time::unscaledTime_ = 0;
@@ -42,25 +42,25 @@ Engine::Engine() {
     Input::reset();
 }
 
-Engine::~Engine() {
+Runtime::~Runtime() {
     unloadScene();
     for (auto& r : routines_)
         if (r.h) r.h.destroy();
     routines_.clear();
-    gEngine = nullptr;
+    gRuntime = nullptr;
 }
 
-Engine& Engine::instance() {
-    assert(gEngine && "no engine is running");
-    return *gEngine;
+Runtime& Runtime::instance() {
+    assert(gRuntime && "no engine is running");
+    return *gRuntime;
 }
-bool Engine::exists() { return gEngine != nullptr; }
+bool Runtime::exists() { return gRuntime != nullptr; }
 
-void Engine::removeModule(EngineModule* m) { std::erase(modules_, m); }
+void Runtime::removeModule(EngineModule* m) { std::erase(modules_, m); }
 
 // --- scenes -----------------------------------------------------------------
 
-void Engine::loadBuildList() {
+void Runtime::loadBuildList() {
     const std::string file = Files::assetDir() + "/build.json";
     Data d = Data::loadJsonFile(file);
     DataPath p(file);
@@ -73,7 +73,7 @@ void Engine::loadBuildList() {
     }
 }
 
-void Engine::unloadScene() {
+void Runtime::unloadScene() {
     if (!scene_) return;
     for (auto* m : modules_) m->sceneUnloading(*scene_);
     // Every object goes: onDestroy for all, then the memory.
@@ -110,7 +110,7 @@ void Engine::unloadScene() {
     Scene::contentsChanged();
 }
 
-void Engine::loadSceneFromData(const std::string& name, const Data& desc, const std::string& file) {
+void Runtime::loadSceneFromData(const std::string& name, const Data& desc, const std::string& file) {
     // A load the outgoing scene asked for goes with it.
     pendingLoad_.reset();
     auto next = std::make_unique<Scene>();
@@ -134,9 +134,9 @@ void Engine::loadSceneFromData(const std::string& name, const Data& desc, const 
     for (auto* m : modules_) m->sceneLoaded(*scene_);
 }
 
-std::string Engine::sceneFile(const std::string& name) { return Files::assetDir() + "/scenes/" + name + ".json"; }
+std::string Runtime::sceneFile(const std::string& name) { return Files::assetDir() + "/scenes/" + name + ".json"; }
 
-void Engine::loadSceneNow(const std::string& name) {
+void Runtime::loadSceneNow(const std::string& name) {
     for (char ch : name)
         if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-'))
             throw DataError("unknown scene \"" + name + "\"");
@@ -146,14 +146,14 @@ void Engine::loadSceneNow(const std::string& name) {
     loadSceneFromData(name, desc, Files::displayPath(file));
 }
 
-void Engine::requestSceneLoad(const std::string& name) { pendingLoad_ = name; }
+void Runtime::requestSceneLoad(const std::string& name) { pendingLoad_ = name; }
 
-float Engine::stepFraction() const {
+float Runtime::stepFraction() const {
     const double f = accumulator_ / Time::fixedDeltaTime;
     return static_cast<float>(std::clamp(f, 0.0, 1.0));
 }
 
-void Engine::requestSceneLoad(int index) {
+void Runtime::requestSceneLoad(int index) {
     if (index < 0 || index >= static_cast<int>(buildList_.size())) {
         Log::write("Scene with build index " + std::to_string(index) + " couldn't be loaded: not in the build list");
         return;
@@ -161,7 +161,7 @@ void Engine::requestSceneLoad(int index) {
     pendingLoad_ = buildList_[static_cast<std::size_t>(index)];
 }
 
-void Engine::doSceneLoad() {
+void Runtime::doSceneLoad() {
     if (!pendingLoad_) return;
     std::string name = *pendingLoad_;
     pendingLoad_.reset();
@@ -175,7 +175,7 @@ void Engine::doSceneLoad() {
 
 // --- hooks ------------------------------------------------------------------
 
-void Engine::awakeAll(const std::vector<Component*>& comps) {
+void Runtime::awakeAll(const std::vector<Component*>& comps) {
     for (auto* c : comps) {
         if (c->destroyPending_ || c->awoken_) continue;
         c->awoken_ = true;
@@ -184,9 +184,9 @@ void Engine::awakeAll(const std::vector<Component*>& comps) {
     for (auto* c : comps) pendingStart_.push_back(c);
 }
 
-void Engine::componentAdded(Component* c) { awakeAll({c}); }
+void Runtime::componentAdded(Component* c) { awakeAll({c}); }
 
-void Engine::hookUp(Component* c) {
+void Runtime::hookUp(Component* c) {
     updateList_.push_back(c);
     fixedList_.push_back(c);
     lateList_.push_back(c);
@@ -195,7 +195,7 @@ void Engine::hookUp(Component* c) {
     quitList_.push_back(c);
 }
 
-void Engine::runPendingStarts() {
+void Runtime::runPendingStarts() {
     // Starting a component may create more; those start in the same pass.
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
@@ -214,7 +214,7 @@ void Engine::runPendingStarts() {
 }
 
 template <class F>
-void Engine::runHook(std::vector<Component*>& list, unsigned bit, F&& call) {
+void Runtime::runHook(std::vector<Component*>& list, unsigned bit, F&& call) {
     bool dropped = false;
     // New entries are only added by runPendingStarts, never during this loop.
     const std::size_t n = list.size();
@@ -238,7 +238,7 @@ void Engine::runHook(std::vector<Component*>& list, unsigned bit, F&& call) {
 
 // --- the frame ----------------------------------------------------------------
 
-void Engine::frame(double realSeconds) {
+void Runtime::frame(double realSeconds) {
     const float unscaled = static_cast<float>(std::min<double>(realSeconds, Time::maximumDeltaTime));
     const float dt = unscaled * Time::timeScale_;
     ++Time::frameCount_;
@@ -279,17 +279,17 @@ void Engine::frame(double realSeconds) {
     for (auto* m : modules_) m->draw();
 }
 
-void Engine::appPause() {
+void Runtime::appPause() {
     runHook(pauseList_, Component::HookPause, [](Component* c) { c->onAppPause(); });
 }
 
-void Engine::appQuit() {
+void Runtime::appQuit() {
     runHook(quitList_, Component::HookQuit, [](Component* c) { c->onAppQuit(); });
 }
 
 // --- routines and delayed calls ------------------------------------------------
 
-void Engine::startRoutine(Component* owner, Routine r) {
+void Runtime::startRoutine(Component* owner, Routine r) {
     Routine::Handle h = r.release();
     if (!h) return;
     h.resume(); // runs to its first wait, as a routine starts at once
@@ -300,7 +300,7 @@ void Engine::startRoutine(Component* owner, Routine r) {
     routines_.push_back({Handle<Component>(owner), h});
 }
 
-void Engine::runRoutines() {
+void Runtime::runRoutines() {
     const double now = Time::time_;
     const long long frame = Time::frameCount_;
     // Routines started while this runs are appended and looked at in this pass too.
@@ -324,7 +324,7 @@ void Engine::runRoutines() {
     std::erase_if(routines_, [](const RoutineEntry& e) { return !e.h; });
 }
 
-void Engine::invoke(Component* owner, const std::string& op, float delay) {
+void Runtime::invoke(Component* owner, const std::string& op, float delay) {
     const OpInfo* info = owner->info_ ? owner->info_->findOp(op) : nullptr;
     if (!info) {
         Log::write("Trying to Invoke method: " + owner->className() + "." + op + " couldn't be called.");
@@ -333,7 +333,7 @@ void Engine::invoke(Component* owner, const std::string& op, float delay) {
     invokes_.push_back({Handle<Component>(owner), info, Time::time_ + delay, invokeOrder_++});
 }
 
-void Engine::runInvokes() {
+void Runtime::runInvokes() {
     const double now = Time::time_;
     // Due calls in the order of their due time, then of their making.
     std::vector<InvokeEntry> due;
@@ -352,12 +352,12 @@ void Engine::runInvokes() {
 
 // --- objects ----------------------------------------------------------------
 
-SceneObject* Engine::instantiate(const Prefab& prefab, std::optional<Vec3> position, std::optional<float> rotation, SceneObject* parent) {
-    if (!prefab.root()) return nullptr;
-    return instantiate(*prefab.root(), position, rotation, parent);
+SceneObject* Runtime::instantiate(const Template& tmpl, std::optional<Vec3> position, std::optional<float> rotation, SceneObject* parent) {
+    if (!tmpl.root()) return nullptr;
+    return instantiate(*tmpl.root(), position, rotation, parent);
 }
 
-SceneObject* Engine::instantiate(const SceneObject& original, std::optional<Vec3> position, std::optional<float> rotation, SceneObject* parent) {
+SceneObject* Runtime::instantiate(const SceneObject& original, std::optional<Vec3> position, std::optional<float> rotation, SceneObject* parent) {
     std::vector<Component*> created;
     SceneObject* root = SceneBuilder::cloneTree(original, *scene_, created);
     if (parent) root->setParent(parent, !position.has_value());
@@ -367,7 +367,7 @@ SceneObject* Engine::instantiate(const SceneObject& original, std::optional<Vec3
     return root;
 }
 
-void Engine::destroy(SceneObject* o) {
+void Runtime::destroy(SceneObject* o) {
     if (!o || o->destroyPending_ || o->isPrototype()) return;
     destroyQueue_.push_back(o);
     // Mark at once so that lookups this frame skip it; the memory goes at the end of the frame.
@@ -380,12 +380,12 @@ void Engine::destroy(SceneObject* o) {
     }
 }
 
-void Engine::destroy(Component* c) {
+void Runtime::destroy(Component* c) {
     if (!c || c->destroyPending_) return;
     componentDestroyQueue_.push_back(c);
 }
 
-void Engine::flushDestroyed() {
+void Runtime::flushDestroyed() {
     // onDestroy may ask for more destruction: repeat until nothing is left.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         auto comps = std::move(componentDestroyQueue_);
@@ -431,7 +431,7 @@ void Engine::flushDestroyed() {
     }
 }
 
-void Engine::compactLists() {
+void Runtime::compactLists() {
     auto gone = [](Component* c) { return c == nullptr || c->destroyPending_; };
     for (auto* l : {&updateList_, &fixedList_, &lateList_, &guiList_, &pauseList_, &quitList_}) std::erase_if(*l, gone);
     std::erase_if(pendingStart_, gone);
@@ -439,13 +439,13 @@ void Engine::compactLists() {
 
 // --- helpers ------------------------------------------------------------------
 
-SceneObject* instantiate(const Prefab& prefab) { return Engine::instance().instantiate(prefab); }
-SceneObject* instantiate(const Prefab& prefab, Vec3 position, float rotation, SceneObject* parent) {
-    return Engine::instance().instantiate(prefab, position, rotation, parent);
+SceneObject* instantiate(const Template& tmpl) { return Runtime::instance().instantiate(tmpl); }
+SceneObject* instantiate(const Template& tmpl, Vec3 position, float rotation, SceneObject* parent) {
+    return Runtime::instance().instantiate(tmpl, position, rotation, parent);
 }
-void destroy(SceneObject* o) { Engine::instance().destroy(o); }
-void destroy(Component* c) { Engine::instance().destroy(c); }
-SceneObject* findObject(const std::string& name) { return Engine::instance().activeScene().find(name); }
-SceneObject* findWithTag(const std::string& tag) { return Engine::instance().activeScene().findWithTag(tag); }
+void destroy(SceneObject* o) { Runtime::instance().destroy(o); }
+void destroy(Component* c) { Runtime::instance().destroy(c); }
+SceneObject* findObject(const std::string& name) { return Runtime::instance().activeScene().find(name); }
+SceneObject* findWithTag(const std::string& tag) { return Runtime::instance().activeScene().findWithTag(tag); }
 
 } // namespace Quarn::Engine
