@@ -329,8 +329,11 @@ public:
     /// Copies every declared field from src to dst (both of this class).
     void copyFields(Component* dst, const Component* src) const;
     void remapFields(Component* c, const Remap& r) const;
-    /// Reads the component's fields from a data object (keys other than "type").
+    /// Reads the component's fields from a data object (keys other than "type"), then runs
+    /// the class's check of what it read, if it declares one.
     void readFields(Component* c, const Data& d, LoadContext& ctx, const DataPath& p) const;
+    /// Fails (DataPath::fail) when a component read from data is not usable; may be empty.
+    std::function<void(const Component*, const DataPath&)> check;
 
     /// The component as a pointer to its own class (what the field functions take).
     void* (*ownerOf)(Component*) = nullptr;
@@ -357,6 +360,13 @@ public:
         ownerOf = [](Component* c) -> void* { return static_cast<void*>(static_cast<T*>(c)); };
     }
     std::vector<FieldInfo>& fields() override { return fieldList; }
+
+    /// A check of a component's values once a data file has set them (a list that must not
+    /// be empty, say): `fn` fails through the path it is given, which names the component.
+    ClassInfo& validate(void (*fn)(const T&, const DataPath&)) {
+        check = [fn](const Component* c, const DataPath& p) { fn(*static_cast<const T*>(c), p); };
+        return *this;
+    }
 
     template <class C, class Ret>
     ClassInfo& op(const char* n, Ret (C::*fn)()) {
