@@ -1,5 +1,6 @@
 #include "powerups/ShieldObject.h"
 
+#include "combat/Damage.h"
 #include "platform/EventLog.h"
 #include "platform/Math.h"
 #include "platform/physics/Physics.h"
@@ -18,6 +19,10 @@ void ShieldObject::start() { currenthealth = maxhealth; }
 void ShieldObject::onTriggerEnter(Collider& other) {
     SceneObject& o = other.object();
     if (!o.compareTag("EnemyShot") || o.destroyPending()) return;
+    // The shot hits the shield as it is stopped: its own notification of this contact may come
+    // after this one, and a shot on its way out is told nothing more.
+    if (Damage* d = o.getComponent<Damage>())
+        if (Collider* mine = object().getComponent<Collider>()) d->onTriggerEnter(*mine);
     destroy(&o);
     EventLog::record("shield_block", {{"health", static_cast<std::int64_t>(currenthealth)}});
 }
