@@ -323,17 +323,17 @@ public:
     std::type_index type = typeid(void);
     /// The frame hooks the class overrides (Component::Hook bits).
     unsigned hooks = Component::HookAll;
+    /// A check of the fields taken together, run each time data has set a component's fields
+    /// (whether or not it named them); it fails through the component's place. May be empty.
+    std::function<void(Component*, const DataPath&)> checkFields;
 
     const FieldInfo* findField(const std::string& n) const;
     const OpInfo* findOp(const std::string& n) const;
     /// Copies every declared field from src to dst (both of this class).
     void copyFields(Component* dst, const Component* src) const;
     void remapFields(Component* c, const Remap& r) const;
-    /// Reads the component's fields from a data object (keys other than "type"), then runs
-    /// the class's check of what it read, if it declares one.
+    /// Reads the component's fields from a data object (keys other than "type").
     void readFields(Component* c, const Data& d, LoadContext& ctx, const DataPath& p) const;
-    /// Fails (DataPath::fail) when a component read from data is not usable; may be empty.
-    std::function<void(const Component*, const DataPath&)> check;
 
     /// The component as a pointer to its own class (what the field functions take).
     void* (*ownerOf)(Component*) = nullptr;
@@ -361,10 +361,10 @@ public:
     }
     std::vector<FieldInfo>& fields() override { return fieldList; }
 
-    /// A check of a component's values once a data file has set them (a list that must not
-    /// be empty, say): `fn` fails through the path it is given, which names the component.
-    ClassInfo& validate(void (*fn)(const T&, const DataPath&)) {
-        check = [fn](const Component* c, const DataPath& p) { fn(*static_cast<const T*>(c), p); };
+    /// Declares the class's check of its fields taken together (see checkFields), e.g. a list
+    /// that must hold a number of entries: `fn` fails through `where` (DataPath::fail).
+    ClassInfo& check(void (*fn)(const T& c, const DataPath& where)) {
+        checkFields = [fn](Component* c, const DataPath& where) { fn(*static_cast<const T*>(c), where); };
         return *this;
     }
 
@@ -413,6 +413,14 @@ public:
     static std::vector<std::string> names();
     /// Makes a component of a registered class; nullptr if unknown.
     static std::unique_ptr<Component> create(const std::string& name);
+
+    /// Registers how to put statics back as they are at app start (instances reached through
+    /// static operations, handles to scene objects, events that outlive scenes). Each game
+    /// folder registers the reset of its statics beside its classes.
+    static void addReset(std::function<void()> reset);
+    /// Runs every registered reset, in the order they were registered: the game's statics as
+    /// at app start (tests start from here; the app when it begins).
+    static void resetGameState();
 
 private:
     static void addInfo(std::unique_ptr<ClassInfoBase> info);

@@ -39,7 +39,7 @@ public:
     static void describe(Engine::ClassInfo<PowerUpSelector>& c) {
         c.field("Sprites", &PowerUpSelector::Sprites)
             .op("OnClick", &PowerUpSelector::OnClick)
-            .validate([](const PowerUpSelector& s, const Engine::DataPath& p) {
+            .check([](const PowerUpSelector& s, const Engine::DataPath& p) {
                 if (s.Sprites.empty()) p.member("Sprites").fail("expected at least one key (the first heads the cycle)");
             });
     }

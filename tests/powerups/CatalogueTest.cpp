@@ -1,5 +1,8 @@
 // The catalogue check: what unlocks with which boss, in which order, once.
+#include "platform/Files.h"
 #include "powerups/PowerupCheck.h"
+
+#include <filesystem>
 #include "tests/powerups/PowerupFixture.h"
 
 namespace Quarn {
@@ -87,6 +90,39 @@ TEST_F(CatalogueTest, TheShippedCatalogueRunsWithoutTheMenu) {
     EXPECT_TRUE(PowerupCheck::RunCatalogue());
     EXPECT_EQ(Powerup::AvailablePowerups.size(), 3u);
     EXPECT_FALSE(PowerupCheck::RunCatalogue("NoSuchCatalogue"));
+}
+
+/// Every "unlockedPowerup" value set in a data value (a scene or a template), with the place.
+void unlockedIn(const Engine::Data& d, std::vector<std::string>& out) {
+    if (d.isObject()) {
+        for (const auto& [key, value] : d.members()) {
+            if (key == "unlockedPowerup" && value.isString()) out.push_back(value.asString());
+            unlockedIn(value, out);
+        }
+    } else if (d.isArray()) {
+        for (std::size_t i = 0; i < d.size(); ++i) unlockedIn(d[i], out);
+    }
+}
+
+// A beaten boss hands its powerup to the unlock scene, the catalogue makes it available: the two
+// must name the same powerup for each level. A boss's data is named after its level.
+TEST_F(CatalogueTest, EveryBossUnlocksThePowerupTheCatalogueGivesItsLevel) {
+    ASSERT_TRUE(PowerupCheck::RunCatalogue());
+    for (const char* folder : {"templates", "scenes"}) {
+        for (const auto& e : std::filesystem::directory_iterator(Engine::Files::assetDir() + "/" + folder)) {
+            if (e.path().extension() != ".json") continue;
+            std::vector<std::string> named;
+            unlockedIn(Engine::Data::loadJsonFile(e.path().string()), named);
+            if (named.empty()) continue;
+            const std::string file = e.path().filename().string();
+            SCOPED_TRACE(std::string(folder) + "/" + file);
+            const Powerup::PowerUpPair* pair = nullptr;
+            for (const auto& p : Powerup::AllPowerups)
+                if (file.rfind(p.levelID, 0) == 0) pair = &p;
+            ASSERT_NE(pair, nullptr) << "a boss outside the catalogue's levels";
+            for (const std::string& n : named) EXPECT_EQ(n, pair->powerup->assetName()) << pair->levelID;
+        }
+    }
 }
 
 } // namespace
