@@ -117,7 +117,7 @@ private:
     void doSceneLoad();
     void unloadScene();
     void awakeAll(const std::vector<Component*>& comps);
-    template <class F> void runHook(std::vector<Component*>& list, unsigned bit, F&& call);
+    template <class F> void runHook(std::vector<Component*>& list, F&& call);
     void compactLists();
 
     std::unique_ptr<Scene> scene_;
