@@ -12,7 +12,8 @@
 
 namespace Quarn {
 
-// The component classes of this folder, by the names scene files use.
+// The component classes of this folder, by the names scene files use, and the reset
+// of the folder's statics (back as at app start).
 void registerPowerupsComponents() {
     // The double jump has no tuning values: one shared object, named as scenes refer to it.
     Engine::Assets::add("DoubleJump", std::make_unique<DoubleJump>());
@@ -24,6 +25,13 @@ void registerPowerupsComponents() {
     Engine::Registry::add<PowerUpSelector>("PowerUpSelector");
     Engine::Registry::add<PowerUpUnlockDisplay>("PowerUpUnlockDisplay");
     Engine::Registry::add<PowerupCount>("PowerupCount");
+
+    Engine::Registry::addReset([] {
+        Powerup::AllPowerups.clear();
+        Powerup::AvailablePowerups.clear();
+        // The effects' state lives in the shared powerup objects: idle again, as at app start.
+        Powerup::ResetAllRunStates();
+    });
 }
 
 } // namespace Quarn

@@ -1,7 +1,8 @@
 #pragma once
-// Scenes for the powerups' tests: the game's statics as at app start, the
-// progress loaded from a fresh data folder (bosses beaten as a test asks), and
-// the shared powerup objects as the game has them (made from assets/powerups/).
+// Scenes for the powerups' tests: the progress loaded from a fresh data folder
+// (bosses beaten as a test asks) and the shared powerup objects as the game has
+// them (made from assets/powerups/); the test world puts the game's statics,
+// the effects' state among them, back as at app start on the way in and out.
 #include "bosses/Boss.h"
 #include "persistence/LeftHandedToggle.h"
 #include "persistence/PersistantData.h"
@@ -32,25 +33,12 @@ inline Shield& shield() { return *Engine::Assets::find<Shield>("Shield"); }
 inline Bullettime& bullettime() { return *Engine::Assets::find<Bullettime>("Bullettime"); }
 inline DoubleJump& doubleJump() { return *Engine::Assets::find<DoubleJump>("DoubleJump"); }
 
-/// Back to the state of a fresh app: no run, no progress, no catalogue, effects idle, time running.
-inline void resetPowerupState() {
-    RunData::reset();
-    PersistantData::reset();
-    Powerup::AllPowerups.clear();
-    Powerup::AvailablePowerups.clear();
-    Powerup::ResetAllRunStates();
-    Boss::bossLoad.clear();
-    LeftHandedToggle::lefthanded = false;
-    ShotCollision::charControl.reset();
-    Engine::Time::setTimeScale(1);
-    Engine::Input::reset();
-}
-
 class PowerupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetPowerupState();
-        world = std::make_unique<TestWorld>();
+        Engine::Time::setTimeScale(1);
+        Engine::Input::reset();
+        world = std::make_unique<TestWorld>(); // the game's statics as at app start, the effects idle
         Engine::Audio::registerComponents();
         PersistantData::Load();
         world->defineTemplate("TestPlayerShot", R"({"name": "Shot", "tag": "Shot"})");
@@ -61,7 +49,8 @@ protected:
         world.reset();
         Engine::EventLog::keepInMemory(false);
         Engine::EventLog::clearMemory();
-        resetPowerupState();
+        Engine::Time::setTimeScale(1);
+        Engine::Input::reset();
     }
 
     /// Marks these levels' bosses as beaten in the loaded progress.
