@@ -59,7 +59,7 @@ std::string savedProgress(const std::string& name, bool jungle, bool desert, boo
 // beaten boss the same tap finds no button.
 TEST(PowerupsInTheJungle, TheSelectorPicksTheShieldWhichSpendsOneUnitAndStopsEnemyShots) {
     // The tap on the button (upper right, below the health bar) as the bot taps to start.
-    const std::string tap = script("selector-tap", R"([{"frame": 1, "touch": [1210, 614]}])");
+    const std::string tap = script("selector-tap", R"([{"frame": 1, "touch": [1210, 550]}])");
     for (bool beaten : {false, true}) {
         SCOPED_TRACE(beaten ? "boss beaten" : "no boss beaten");
         const std::string data = savedProgress(std::string("shield-") + (beaten ? "b" : "n"), beaten, false, false);
@@ -101,7 +101,7 @@ TEST(PowerupsInTheJungle, TheSelectorPicksTheShieldWhichSpendsOneUnitAndStopsEne
 TEST(PowerupsInTheJungle, BulletTimeHalvesTheGameSpeedForTenSecondsOfGameTime) {
     const std::string data = savedProgress("bullettime", false, true, false);
     const std::string events = tempPath("bullettime.jsonl");
-    const std::string input = script("bullettime-input", R"([{"t": 0.5, "touch": [640, 360]}, {"t": 1.0, "touch": [1210, 614]},
+    const std::string input = script("bullettime-input", R"([{"t": 0.5, "touch": [640, 360]}, {"t": 1.0, "touch": [1210, 550]},
                                                              {"t": 1.5, "key": "Q"}])");
     Result r = quarn("--headless --scene Jungle --seconds 30 --input '" + input + "' --events '" + events + "' --data-dir '" + data + "'");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -120,9 +120,9 @@ TEST(PowerupsInTheJungle, EveryUnlockedPowerupIsOfferedAndFires) {
     const std::string data = savedProgress("all", true, true, true);
     const std::string events = tempPath("all.jsonl");
     const std::string input = script("all-input", R"([{"t": 0.5, "touch": [640, 360]},
-        {"t": 1.0, "touch": [1210, 614]}, {"t": 1.3, "key": "Q"},
-        {"t": 1.6, "touch": [1210, 614]}, {"t": 1.9, "key": "Q"},
-        {"t": 2.2, "touch": [1210, 614]}, {"t": 2.5, "key": "Space"}, {"t": 2.8, "key": "Space"}])");
+        {"t": 1.0, "touch": [1210, 550]}, {"t": 1.3, "key": "Q"},
+        {"t": 1.6, "touch": [1210, 550]}, {"t": 1.9, "key": "Q"},
+        {"t": 2.2, "touch": [1210, 550]}, {"t": 2.5, "key": "Space"}, {"t": 2.8, "key": "Space"}])");
     Result r = quarn("--headless --scene Jungle --seconds 4 --input '" + input + "' --events '" + events + "' --data-dir '" + data + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string ev = readFile(events);
