@@ -252,6 +252,7 @@ int run(const Options& o) {
             if (!screenshot()) return 1;
             shotTaken = true;
         }
+        if (engine.quitRequested()) break; // the menu's quit button ends the run here
     }
     if (!o.screenshot.empty() && !shotTaken && !screenshot()) return 1;
     frameMs.resize(framesTimed);

@@ -1,3 +1,4 @@
+#include "persistence/HandedLayout.h"
 #include "persistence/LeftHandedToggle.h"
 #include "persistence/PersistantDataControl.h"
 #include "persistence/VolumeSliders.h"
@@ -10,6 +11,7 @@ void registerPersistenceComponents() {
     Engine::Registry::add<PersistantDataControl>("PersistantDataControl");
     Engine::Registry::add<LeftHandedToggle>("LeftHandedToggle");
     Engine::Registry::add<VolumeSliders>("VolumeSliders");
+    Engine::Registry::add<HandedLayout>("HandedLayout");
 }
 
 } // namespace Quarn

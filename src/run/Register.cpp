@@ -1,15 +1,21 @@
 #include "platform/Reflect.h"
+#include "run/BackdropDrift.h"
 #include "run/FPSDisplay.h"
 #include "run/InitScene.h"
 #include "run/CameraFollow.h"
+#include "run/LevelCard.h"
 #include "run/LevelManager.h"
+#include "run/LevelSelect.h"
 #include "run/LevelTransition.h"
 #include "run/ParallaxingObject.h"
+#include "run/QuitGame.h"
 
 namespace Quarn {
 
 // The component classes of this folder, by the names scene files use.
 void registerRunComponents() {
+    Engine::Registry::add<LevelSelect>("LevelSelect");
+    Engine::Registry::add<LevelCard>("LevelCard");
     Engine::Registry::add<InitScene>("InitScene");
     Engine::Registry::add<MenuButtons>("MenuButtons");
     Engine::Registry::add<FPSDisplay>("FPSDisplay");
@@ -18,6 +24,8 @@ void registerRunComponents() {
     Engine::Registry::add<CameraFollow>("CameraFollow");
     Engine::Registry::add<ParallaxingObject>("ParallaxingObject");
     Engine::Registry::add<LevelTransition>("LevelTransition");
+    Engine::Registry::add<BackdropDrift>("BackdropDrift");
+    Engine::Registry::add<QuitGame>("QuitGame");
 }
 
 } // namespace Quarn

@@ -1,9 +1,15 @@
 #include "platform/Reflect.h"
+#include "tutorial/Tutorial.h"
+#include "tutorial/TutorialBackground.h"
+#include "tutorial/TutorialManager.h"
 
 namespace Quarn {
 
 // The component classes of this folder, by the names scene files use.
 void registerTutorialComponents() {
+    Engine::Registry::add<Tutorial>("Tutorial");
+    Engine::Registry::add<TutorialManager>("TutorialManager");
+    Engine::Registry::add<TutorialBackground>("TutorialBackground");
 }
 
 } // namespace Quarn

@@ -176,6 +176,10 @@ int runWindowLoop(Runtime& engine, GuiModule& gui, const WindowOptions& o) {
         last2 = t;
         if (o.afterFrame && !o.afterFrame()) break;
         ++framesRun;
+        if (engine.quitRequested()) {
+            running = false; // a quit button: the quit hooks run as when the window is closed
+            break;
+        }
 
         // Pace to the target frame rate when vsync does not (no vsync, a faster display, or a hidden window).
         const int target = Time::targetFrameRate();
