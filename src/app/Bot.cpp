@@ -255,6 +255,7 @@ void Bot::act(long long frame) {
             }
         }
     }
+    if (Time::timeScale() != 0) promptSince_ = -1; // no prompt stands: the next one is read afresh
     if (Time::timeScale() == 0 || !PlayerCharacter::isAlive) return;
 
     const bool left = LeftHandedToggle::lefthanded;
