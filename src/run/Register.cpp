@@ -9,10 +9,12 @@
 #include "run/LevelTransition.h"
 #include "run/ParallaxingObject.h"
 #include "run/QuitGame.h"
+#include "run/RunData.h"
 
 namespace Quarn {
 
-// The component classes of this folder, by the names scene files use.
+// The component classes of this folder, by the names scene files use, and the reset
+// of the folder's statics (back as at app start).
 void registerRunComponents() {
     Engine::Registry::add<LevelSelect>("LevelSelect");
     Engine::Registry::add<LevelCard>("LevelCard");
@@ -26,6 +28,16 @@ void registerRunComponents() {
     Engine::Registry::add<LevelTransition>("LevelTransition");
     Engine::Registry::add<BackdropDrift>("BackdropDrift");
     Engine::Registry::add<QuitGame>("QuitGame");
+
+    Engine::Registry::addReset([] {
+        RunData::reset();
+        LevelManager::instance.reset();
+        CameraFollow::script.reset();
+        CameraFollow::position.reset();
+        LevelTransition::Camera.reset();
+        InitScene::optionsflag = false;
+        MenuButtons::optionsflag = false;
+    });
 }
 
 } // namespace Quarn
