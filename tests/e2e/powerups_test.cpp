@@ -133,6 +133,21 @@ TEST(PowerupsInTheJungle, EveryUnlockedPowerupIsOfferedAndFires) {
     EXPECT_NE(fired[1].find(R"("name":"Bullet Time","powerups":10)"), std::string::npos) << fired[1];
     EXPECT_NE(fired[2].find(R"("name":"Double Jump","powerups":9)"), std::string::npos) << fired[2];
 }
+// From the menu: its catalogue check makes the beaten Jungle's shield available, and the level it
+// starts offers it (the bot picks it on the button and fires it).
+TEST(PowerupsInTheJungle, TheMenusCheckOffersTheUnlockedPowerupInTheLevelItStarts) {
+    const std::string data = savedProgress("menu", true, false, false);
+    const std::string events = tempPath("menu.jsonl");
+    Result r = quarn("--headless --bot --seed 2 --seconds 40 --events '" + events + "' --data-dir '" + data + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string ev = readFile(events);
+    const auto loads = linesOf(ev, R"("type":"scene_load")");
+    ASSERT_GE(loads.size(), 2u) << ev;
+    EXPECT_NE(loads[0].find(R"("scene":"Level_Select")"), std::string::npos) << loads[0];
+    EXPECT_NE(loads[1].find(R"("scene":"Jungle")"), std::string::npos) << loads[1];
+    EXPECT_EQ(linesOf(ev, R"("text":"Change")").size(), 1u) << ev;
+    EXPECT_FALSE(linesOf(ev, R"("type":"powerup","name":"Shield","powerups":11)").empty()) << ev;
+}
 #endif
 
 /// The game's data with a build list whose index 0 is a small level, in place of the menu.
@@ -183,6 +198,18 @@ TEST(UnlockScene, ShowsThePowerupAndReturnsToBuildIndex0) {
         EXPECT_GT(std::filesystem::file_size(shot), 10000u);
         EXPECT_TRUE(linesOf(ev, R"("type":"powerup")").empty()) << "shown, not spent: " << ev;
     }
+}
+
+// With the game's own build list the scene at index 0 is the menu.
+TEST(UnlockScene, ReturnsToTheMenu) {
+    const std::string events = tempPath("unlock-menu.jsonl");
+    Result r = quarn("--headless --scene PowerupUnlock --unlocked Shield --seconds 13 --events '" + events + "' --data-dir '" +
+                     freshDir("unlock-menu") + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto loads = linesOf(readFile(events), R"("type":"scene_load")");
+    ASSERT_GE(loads.size(), 2u);
+    EXPECT_NE(loads[1].find(R"("scene":"Level_Select","index":0)"), std::string::npos) << loads[1];
+    EXPECT_NEAR(number(loads[1], "time"), 12.0, 0.05);
 }
 
 TEST(UnlockScene, AnUnknownPowerupIsABadArgument) {
