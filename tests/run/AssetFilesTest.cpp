@@ -1,5 +1,6 @@
 // Every data file the game ships reads without error: templates, pictures, sounds,
 // animation controllers and scenes, including those no scene uses yet.
+#include "platform/Asset.h"
 #include "platform/Files.h"
 #include "platform/Scene.h"
 #include "platform/audio/Audio.h"
@@ -33,6 +34,7 @@ TEST(AssetFiles, EveryShippedFileReads) {
         {"sounds", [](const std::string& n) { EXPECT_NE(Engine::Audio::clip(n), nullptr) << n; }},
         {"animations", [](const std::string& n) { Engine::AnimatorControllers::get(n); }},
         {"templates", [](const std::string& n) { Engine::Templates::get(n); }},
+        {"powerups", [](const std::string& n) { EXPECT_NE(Engine::Assets::find(n), nullptr) << n; }},
     };
     for (const Kind& k : kinds) {
         const auto names = namesIn(k.folder);
