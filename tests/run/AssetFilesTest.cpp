@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,10 +17,11 @@
 namespace Quarn {
 namespace {
 
-std::vector<std::string> namesIn(const std::string& folder) {
+std::vector<std::string> namesIn(const std::string& folder, const char* extension = ".json") {
     std::vector<std::string> out;
     for (const auto& e : std::filesystem::directory_iterator(Engine::Files::assetDir() + "/" + folder))
-        if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
+        if (e.path().extension() == extension) out.push_back(e.path().stem().string());
+    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -27,15 +29,16 @@ TEST(AssetFiles, EveryShippedFileReads) {
     Quarn::Test::TestWorld world;
     struct Kind {
         const char* folder;
+        const char* extension;
         void (*read)(const std::string&);
     } kinds[] = {
-        {"pictures", [](const std::string& n) { Engine::Pictures::get(n); }},
-        {"sounds", [](const std::string& n) { EXPECT_NE(Engine::Audio::clip(n), nullptr) << n; }},
-        {"animations", [](const std::string& n) { Engine::AnimatorControllers::get(n); }},
-        {"templates", [](const std::string& n) { Engine::Templates::get(n); }},
+        {"pictures", ".svg", [](const std::string& n) { Engine::Pictures::get(n); }},
+        {"sounds", ".json", [](const std::string& n) { EXPECT_NE(Engine::Audio::clip(n), nullptr) << n; }},
+        {"animations", ".json", [](const std::string& n) { Engine::AnimatorControllers::get(n); }},
+        {"templates", ".json", [](const std::string& n) { Engine::Templates::get(n); }},
     };
     for (const Kind& k : kinds) {
-        const auto names = namesIn(k.folder);
+        const auto names = namesIn(k.folder, k.extension);
         EXPECT_FALSE(names.empty()) << k.folder;
         for (const std::string& n : names) {
             try {
@@ -50,6 +53,32 @@ TEST(AssetFiles, EveryShippedFileReads) {
             world.engine.loadSceneNow(n);
         } catch (const Engine::DataError& e) {
             ADD_FAILURE() << "scenes/" << n << ": " << e.what();
+        }
+    }
+}
+
+TEST(AssetFiles, EveryShippedPictureIsAnSvgThatDrawsAsWritten) {
+    // Shape descriptions left in JSON are converted with scripts/pictures_to_svg.py.
+    EXPECT_EQ(namesIn("pictures", ".json"), std::vector<std::string>{}) << "pictures not yet converted to SVG";
+    const auto names = namesIn("pictures", ".svg");
+    ASSERT_FALSE(names.empty());
+    for (const std::string& n : names) {
+        const std::string file = Engine::Files::assetDir() + "/pictures/" + n + ".svg";
+        std::string text, error;
+        ASSERT_TRUE(Engine::Files::readText(file, text, error)) << error;
+        try {
+            // Its frame gives a size and a pivot; it draws; its gradients draw as gradients
+            // and it stays within its canvas.
+            const Engine::PictureDef def = Engine::PictureDef::readSvg(text, n, n + ".svg");
+            EXPECT_GT(def.size.x, 0) << n;
+            EXPECT_GT(def.size.y, 0) << n;
+            const Engine::PictureImage img = Engine::rasteriseAt(def, 16, 16);
+            bool painted = false;
+            for (std::size_t i = 3; i < img.rgba.size() && !painted; i += 4) painted = img.rgba[i] > 0;
+            EXPECT_TRUE(painted) << n << " draws nothing";
+            for (const std::string& p : def.problems()) ADD_FAILURE() << p;
+        } catch (const Engine::DataError& e) {
+            ADD_FAILURE() << e.what();
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct SDL_Renderer;
@@ -64,12 +65,29 @@ private:
         int w = 0, h = 0;
         long long lastUsed = 0;
     };
-    void dropStalePictures();
-    SDL_Texture* pictureTexture(const std::string& name, float* wUnits, float* hUnits);
-    const TextEntry* textTexture(const std::string& text, int size, bool bold, Color c);
     struct SoftEntry;
+    struct Tile;
+    struct Sized;
+    struct Proxy;
+    void dropStalePictures();
+    /// A picture at one size in pixels, in tiles (or whole, as one).
+    Sized* sized(const std::string& name, int w, int h, bool whole);
+    /// Makes a tile's pixels (a texture, or for a headless canvas's world pixels in memory);
+    /// false when the picture cannot be read.
+    bool makeTile(Sized& s, std::size_t index, bool texture);
+    void freeTile(Tile& t);
+    /// Draws a picture unturned, its top-left corner at (x, y) in whole pixels, w x h pixels.
+    void drawTiled(const std::string& name, int x, int y, int w, int h, bool flipX, bool flipY, Color tint, int screenW, int screenH);
+    /// The picture small and whole: what a window shows for a frame while its tiles are made.
+    const Proxy* proxy(const std::string& name);
+    /// The picture whole at w x h pixels as a texture (GUI pictures, turned sprites).
+    SDL_Texture* wholeTexture(const std::string& name, int w, int h);
+    bool mayRasterise() const;
+    void spend(std::uint64_t since);
+    void releaseUnused();
+    const TextEntry* textTexture(const std::string& text, int size, bool bold, Color c);
     const SoftEntry* softPicture(const std::string& name, int w, int h);
-    const SoftEntry* softDisc(int size);
+    const SoftEntry* softDiscOf(int size);
     const SoftEntry* softTurned(const std::string& name, int w, int h, int halfDegrees, bool flipX, bool flipY, float pivotX, float pivotY);
     void drawWorld(const Scene& s, const CameraView& cam, int w, int h);
     void drawColliders(const Scene& s, const std::function<SDL_FPoint(Vec2)>& toScreen, float ppu);
@@ -78,13 +96,26 @@ private:
 
     SDL_Renderer* r_;
     SDL_Surface* direct_;
-    std::unordered_map<std::string, std::unique_ptr<SoftEntry>> soft_;
+    std::unordered_map<std::string, std::unique_ptr<SoftEntry>> soft_; // headless: turned pictures and discs
     std::size_t softBytes_ = 0;
-    std::unordered_map<std::string, SDL_Texture*> pictures_;
+    std::unordered_map<std::string, std::unique_ptr<Sized>> sized_;   // pictures at the sizes they are shown
+    std::unordered_map<std::string, std::unique_ptr<Proxy>> proxies_;
+    std::size_t pictureBytes_ = 0;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts_;
     SDL_Texture* white_ = nullptr; // 1x1 white, for particles
     long long frame_ = 0;
     std::uint64_t pictureGeneration_ = 0;
+    int lastWidth_ = 0, lastHeight_ = 0;
+    std::vector<std::pair<Sized*, std::size_t>> ahead_; // tiles near the screen, made if time is left
+    bool unlimited_ = true;   // this frame makes every tile it shows (the first after a scene load)
+    bool releaseAll_ = false; // after this frame, what it did not draw goes
+    double budgetMs_ = 0;     // what is left of this frame's time for making tiles (windows)
+
+public:
+    /// What the pictures' pixels take now (bytes), for tests and the timing line.
+    std::size_t pictureBytes() const { return pictureBytes_ + softBytes_; }
+    /// Pictures at one size kept now (tests).
+    std::size_t sizedCount() const { return sized_.size(); }
 };
 
 } // namespace Quarn::Engine
