@@ -102,12 +102,18 @@ struct Canvas::SoftEntry {
 namespace {
 /// Large pictures are made and kept in squares of this many pixels, so that only the
 /// parts on the screen take memory.
-constexpr int kTile = 512;
+constexpr int kTile = 254; // with a pixel of gutter around, 256: textures of whole 64-pixel blocks waste nothing
 /// Tiles and sizes not drawn for this many frames are let go.
 constexpr long long kKeepFrames = 90;
 /// What a window's frame may spend making tiles; the rest wait for the next frames,
 /// shown meanwhile from the picture's proxy.
 constexpr double kFrameBudgetMs = 6.0;
+/// A picture of more pixels than this on the screen is large: a window makes large pictures
+/// smaller than shown (then scales them up as it draws them) when the parts of them on the
+/// screen would take more than kLargeBudget bytes at the shown size, so that a large
+/// window's pictures take no more memory than a small one's.
+constexpr double kLargePixels = 256.0 * 256.0;
+constexpr double kLargeBudget = 4.0 * 1024 * 1024;
 /// The proxy's longest side and most pixels a unit.
 constexpr float kProxySide = 256, kProxyDensity = 32;
 } // namespace
@@ -124,6 +130,7 @@ struct Canvas::Tile {
 struct Canvas::Sized {
     std::string name;
     int w = 0, h = 0, tile = kTile, cols = 1, rows = 1;
+    int gutter = 0; ///< pixels of the neighbours around each tile, so that tiles drawn scaled join smoothly
     std::vector<Tile> tiles;
     long long lastUsed = 0;
     int tileW(int c) const { return std::min(tile, w - c * tile); }
@@ -179,7 +186,7 @@ void Canvas::dropStalePictures() {
     pictureGeneration_ = Pictures::generation();
 }
 
-Canvas::Sized* Canvas::sized(const std::string& name, int w, int h, bool whole) {
+Canvas::Sized* Canvas::sized(const std::string& name, int w, int h, bool whole, int tile) {
     std::string key = name;
     key += whole ? '\x02' : '\x01';
     key += std::to_string(w);
@@ -192,7 +199,8 @@ Canvas::Sized* Canvas::sized(const std::string& name, int w, int h, bool whole) 
         s->name = name;
         s->w = w;
         s->h = h;
-        s->tile = whole ? std::max(w, h) : kTile;
+        s->tile = whole ? std::max(w, h) : tile;
+        s->gutter = whole || direct_ ? 0 : 1;
         s->cols = (w + s->tile - 1) / s->tile;
         s->rows = (h + s->tile - 1) / s->tile;
         s->tiles.resize(static_cast<std::size_t>(s->cols) * static_cast<std::size_t>(s->rows));
@@ -214,12 +222,12 @@ bool Canvas::makeTile(Sized& s, std::size_t index, bool texture) {
     const std::uint64_t started = SDL_GetPerformanceCounter();
     Tile& t = s.tiles[index];
     const int c = static_cast<int>(index) % s.cols, r = static_cast<int>(index) / s.cols;
-    const int tw = s.tileW(c), th = s.tileH(r);
-    PictureImage img = rasterisePart(*def, s.w, s.h, c * s.tile, r * s.tile, tw, th);
+    const int tw = s.tileW(c), th = s.tileH(r), g = s.gutter;
+    PictureImage img = rasterisePart(*def, s.w, s.h, c * s.tile - g, r * s.tile - g, tw + 2 * g, th + 2 * g);
     t.lastUsed = frame_;
     if (!texture) {
         // A tile of one colour (clear, or inside a large shape) needs no pixels.
-        const std::size_t n = static_cast<std::size_t>(tw) * static_cast<std::size_t>(th);
+        const std::size_t n = static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height);
         const std::uint8_t* p = img.rgba.data();
         bool clear = true, same = true;
         for (std::size_t i = 0; i < n && (clear || same); ++i) {
@@ -237,7 +245,7 @@ bool Canvas::makeTile(Sized& s, std::size_t index, bool texture) {
         t.img = SoftImage::from(img);
         t.bytes = t.img.px.size() * 4;
     } else {
-        t.tex = textureFromRgba(r_, img.rgba.data(), tw, th);
+        t.tex = textureFromRgba(r_, img.rgba.data(), img.width, img.height);
         if (!t.tex) Log::write("Picture " + s.name + ": cannot make a texture: " + SDL_GetError());
         t.bytes = t.tex ? img.rgba.size() : 0;
     }
@@ -273,7 +281,7 @@ SDL_Texture* Canvas::wholeTexture(const std::string& name, int w, int h) {
         w = std::max(1, static_cast<int>(w * k));
         h = std::max(1, static_cast<int>(h * k));
     }
-    Sized* s = sized(name, std::clamp(w, 1, 8192), std::clamp(h, 1, 8192), true);
+    Sized* s = sized(name, std::clamp(w, 1, 8192), std::clamp(h, 1, 8192), true, 0);
     if (!s) return nullptr;
     Tile& t = s->tiles[0];
     if (t.state == Tile::State::Missing) makeTile(*s, 0, true); // small, or turned: made at once
@@ -398,12 +406,6 @@ void Canvas::drawFrame(const GuiModule& gui) {
         SDL_RenderClear(r_);
     }
     drawWorld(s, cam, w, h);
-    // Tiles just beyond the screen, made ahead while this frame's time lasts.
-    for (const auto& [sz, index] : ahead_) {
-        if (!mayRasterise()) break;
-        if (sz->tiles[index].state == Tile::State::Missing) makeTile(*sz, index, false);
-    }
-    ahead_.clear();
     drawOverlay(gui.overlayCommands());
     unlimited_ = false;
     releaseUnused();
@@ -443,71 +445,82 @@ void Canvas::releaseUnused() {
     }
 }
 
-void Canvas::drawTiled(const std::string& name, int x, int y, int w, int h, bool flipX, bool flipY, Color tint, int screenW, int screenH) {
-    Sized* s = sized(name, w, h, false);
+void Canvas::chooseQuality(double demand) {
+    // In steps of a quarter of a halving; a step finer only once the demand has fallen two
+    // steps, so that scrolling does not make pictures again and again.
+    const double q = demand > kLargeBudget ? std::sqrt(kLargeBudget / demand) : 1.0;
+    const int want = q >= 1 ? 0 : static_cast<int>(std::ceil(-4.0 * std::log2(q) - 1e-9));
+    int step = qualityStep_;
+    if (want > step) step = want;
+    else if (want <= step - 2) step = step - 1;
+    if (step == qualityStep_) return;
+    qualityStep_ = step;
+    quality_ = static_cast<float>(std::pow(2.0, -step / 4.0));
+    releaseAll_ = true; // the sizes made before go after this frame
+}
+
+void Canvas::drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool flipX, bool flipY, Color tint, int screenW, int screenH) {
+    Sized* s = sized(name, w, h, false, kTile);
     if (!s) return;
-    const int margin = direct_ ? 0 : kTile / 2; // windows make tiles this far off the screen ahead
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    const float kx = at.w / static_cast<float>(w), ky = at.h / static_cast<float>(h); // 1 unless drawn scaled
     SoftTarget target;
     if (direct_) target = {static_cast<std::uint32_t*>(direct_->pixels), direct_->w, direct_->h, direct_->pitch / 4};
     // Only the tiles that can be on the screen.
-    auto span = [&](int origin, int size, int screen, bool mirrored, int count, int& first, int& last) {
-        // Picture pixels [p0, p1) that land within the screen (and the margin).
-        int p0 = -margin - origin, p1 = screen + margin - origin;
+    auto span = [&](float origin, float k, int size, int screen, bool mirrored, int count, int& first, int& last) {
+        // Picture pixels [p0, p1) that land within the screen.
+        float p0 = -origin / k, p1 = (static_cast<float>(screen) - origin) / k;
         if (mirrored) {
-            const int q0 = size - p1, q1 = size - p0;
+            const float q0 = static_cast<float>(size) - p1, q1 = static_cast<float>(size) - p0;
             p0 = q0, p1 = q1;
         }
-        first = std::max(0, p0 / kTile - 1);
-        last = std::min(count - 1, p1 / kTile + 1);
+        first = std::max(0, static_cast<int>(std::floor(p0)) / s->tile - 1);
+        last = std::min(count - 1, static_cast<int>(std::ceil(std::min(p1, 1e8f))) / s->tile + 1);
     };
     int c0, c1, r0, r1;
-    span(x, w, screenW, flipX, s->cols, c0, c1);
-    span(y, h, screenH, flipY, s->rows, r0, r1);
+    span(at.x, kx, w, screenW, flipX, s->cols, c0, c1);
+    span(at.y, ky, h, screenH, flipY, s->rows, r0, r1);
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) {
             const int tw = s->tileW(c), th = s->tileH(r);
-            const int sx = flipX ? x + w - c * kTile - tw : x + c * kTile, sy = flipY ? y + h - r * kTile - th : y + r * kTile;
-            const bool visible = sx < screenW && sx + tw > 0 && sy < screenH && sy + th > 0;
-            const bool near = sx < screenW + margin && sx + tw > -margin && sy < screenH + margin && sy + th > -margin;
-            if (!near) continue;
+            // The tile's place on the screen (mirrored within the picture as asked).
+            const int px = flipX ? w - c * s->tile - tw : c * s->tile, py = flipY ? h - r * s->tile - th : r * s->tile;
+            const SDL_FRect dst{at.x + static_cast<float>(px) * kx, at.y + static_cast<float>(py) * ky, static_cast<float>(tw) * kx,
+                                static_cast<float>(th) * ky};
+            if (dst.x >= static_cast<float>(screenW) || dst.x + dst.w <= 0 || dst.y >= static_cast<float>(screenH) || dst.y + dst.h <= 0) continue;
             const std::size_t index = static_cast<std::size_t>(r) * static_cast<std::size_t>(s->cols) + static_cast<std::size_t>(c);
             Tile& t = s->tiles[index];
             t.lastUsed = frame_;
-            if (!visible) {
-                if (t.state == Tile::State::Missing) ahead_.emplace_back(s, index);
-                continue;
-            }
             if (t.state == Tile::State::Missing && mayRasterise()) makeTile(*s, index, false);
             switch (t.state) {
             case Tile::State::Clear: break;
             case Tile::State::Solid:
-                if (direct_) softFill(target, sx, sy, tw, th, t.solid, tint);
+                if (direct_) softFill(target, static_cast<int>(dst.x), static_cast<int>(dst.y), tw, th, t.solid, tint);
                 else {
                     SDL_SetRenderDrawColor(r_, byte(t.solid.r * tint.r), byte(t.solid.g * tint.g), byte(t.solid.b * tint.b), byte(t.solid.a * tint.a));
-                    const SDL_Rect dst{sx, sy, tw, th};
-                    SDL_RenderFillRect(r_, &dst);
+                    SDL_RenderFillRectF(r_, &dst);
                 }
                 break;
             case Tile::State::Pixels: {
                 if (direct_) {
-                    softDraw(target, t.img, static_cast<float>(sx), static_cast<float>(sy), 0, 0, flipX, flipY, tint);
+                    softDraw(target, t.img, dst.x, dst.y, 0, 0, flipX, flipY, tint);
                 } else if (t.tex) {
                     tintTexture(t.tex, tint);
-                    const SDL_Rect dst{sx, sy, tw, th};
-                    if (flip == 0) SDL_RenderCopy(r_, t.tex, nullptr, &dst);
-                    else SDL_RenderCopyEx(r_, t.tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+                    const SDL_Rect src{s->gutter, s->gutter, tw, th};
+                    if (flip == 0) SDL_RenderCopyF(r_, t.tex, &src, &dst);
+                    else SDL_RenderCopyExF(r_, t.tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
                 }
                 break;
             }
             case Tile::State::Missing:
                 // Out of time this frame: the proxy, scaled, in the tile's place.
                 if (const Proxy* p = proxy(name); p && p->tex) {
-                    const SDL_Rect clip{sx, sy, tw, th};
-                    const SDL_Rect whole{x, y, w, h};
+                    const SDL_Rect clip{static_cast<int>(std::floor(dst.x)), static_cast<int>(std::floor(dst.y)),
+                                        static_cast<int>(std::ceil(dst.x + dst.w)) - static_cast<int>(std::floor(dst.x)),
+                                        static_cast<int>(std::ceil(dst.y + dst.h)) - static_cast<int>(std::floor(dst.y))};
                     SDL_RenderSetClipRect(r_, &clip);
                     tintTexture(p->tex, tint);
-                    SDL_RenderCopyEx(r_, p->tex, nullptr, &whole, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+                    SDL_RenderCopyExF(r_, p->tex, nullptr, &at, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
                     SDL_RenderSetClipRect(r_, nullptr);
                 }
                 break;
@@ -541,6 +554,28 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
         if (a.order != b.order) return a.order < b.order;
         return a.seq < b.seq;
     });
+
+    if (!direct_) {
+        // What the large pictures' parts on the screen would take at the shown size.
+        double demand = 0;
+        for (const WorldItem& it : items) {
+            if (!it.sprite) continue;
+            const SceneObject& o = it.sprite->object();
+            const PictureDef* def = Pictures::find(it.sprite->picture.name);
+            if (!def || std::fmod(o.rotation(), 360.0f) != 0) continue;
+            const Vec3 scale = o.lossyScale();
+            const float wp = def->size.x * std::fabs(scale.x) * ppu, hp = def->size.y * std::fabs(scale.y) * ppu;
+            if (static_cast<double>(wp) * hp <= kLargePixels) continue;
+            const bool flipX = (scale.x < 0) != it.sprite->flipX, flipY = scale.y < 0;
+            const float pvx = (flipX ? 1 - def->pivot.x : def->pivot.x) * wp, pvy = (flipY ? def->pivot.y : 1 - def->pivot.y) * hp;
+            const Vec2 drawn = DrawView::bodyOffset(o);
+            const SDL_FPoint at = toScreen({o.position().x + drawn.x, o.position().y + drawn.y});
+            const float x0 = std::max(0.0f, at.x - pvx), x1 = std::min(static_cast<float>(w), at.x - pvx + wp);
+            const float y0 = std::max(0.0f, at.y - pvy), y1 = std::min(static_cast<float>(h), at.y - pvy + hp);
+            if (x1 > x0 && y1 > y0) demand += 4.0 * static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
+        }
+        chooseQuality(demand);
+    }
 
     SoftTarget target;
     if (direct_) target = {static_cast<std::uint32_t*>(direct_->pixels), direct_->w, direct_->h, direct_->pitch / 4};
@@ -601,10 +636,18 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
         if (turn < 0) turn += 360.0f;
         const int half = static_cast<int>(std::lround(turn * 2)) % 720; // turned images are kept per half degree
         if (half == 0) {
-            // The pivot in the mirrored image's pixels.
-            const float ipx = (flipX ? 1 - pivot.x : pivot.x) * static_cast<float>(iw), ipy = (flipY ? pivot.y : 1 - pivot.y) * static_cast<float>(ih);
-            drawTiled(sr.picture.name, static_cast<int>(std::lround(at.x - ipx)), static_cast<int>(std::lround(at.y - ipy)), iw, ih, flipX, flipY,
-                      sr.tint, w, h);
+            const bool large = static_cast<double>(iw) * ih > kLargePixels;
+            if (large && !direct_ && quality_ < 1) {
+                // Over the budget: made smaller, drawn scaled to its place.
+                const int rw = std::max(1, static_cast<int>(std::lround(wp * quality_))), rh = std::max(1, static_cast<int>(std::lround(hp * quality_)));
+                const float pvx = (flipX ? 1 - pivot.x : pivot.x) * wp, pvy = (flipY ? pivot.y : 1 - pivot.y) * hp;
+                drawTiled(sr.picture.name, rw, rh, SDL_FRect{at.x - pvx, at.y - pvy, wp, hp}, flipX, flipY, sr.tint, w, h);
+            } else {
+                // The pivot in the mirrored image's pixels; drawn 1:1 in whole pixels.
+                const float ipx = (flipX ? 1 - pivot.x : pivot.x) * static_cast<float>(iw), ipy = (flipY ? pivot.y : 1 - pivot.y) * static_cast<float>(ih);
+                const SDL_FRect place{std::round(at.x - ipx), std::round(at.y - ipy), static_cast<float>(iw), static_cast<float>(ih)};
+                drawTiled(sr.picture.name, iw, ih, place, flipX, flipY, sr.tint, w, h);
+            }
             continue;
         }
         if (direct_) {

@@ -16,6 +16,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_FPoint;
+struct SDL_FRect;
 
 namespace Quarn::Engine {
 
@@ -71,13 +72,14 @@ private:
     struct Proxy;
     void dropStalePictures();
     /// A picture at one size in pixels, in tiles (or whole, as one).
-    Sized* sized(const std::string& name, int w, int h, bool whole);
+    Sized* sized(const std::string& name, int w, int h, bool whole, int tile);
     /// Makes a tile's pixels (a texture, or for a headless canvas's world pixels in memory);
     /// false when the picture cannot be read.
     bool makeTile(Sized& s, std::size_t index, bool texture);
     void freeTile(Tile& t);
-    /// Draws a picture unturned, its top-left corner at (x, y) in whole pixels, w x h pixels.
-    void drawTiled(const std::string& name, int x, int y, int w, int h, bool flipX, bool flipY, Color tint, int screenW, int screenH);
+    /// Draws a picture unturned, made at w x h pixels, into the screen rectangle `at` (w x h
+    /// at whole pixels, except when drawn scaled).
+    void drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool flipX, bool flipY, Color tint, int screenW, int screenH);
     /// The picture small and whole: what a window shows for a frame while its tiles are made.
     const Proxy* proxy(const std::string& name);
     /// The picture whole at w x h pixels as a texture (GUI pictures, turned sprites).
@@ -106,10 +108,12 @@ private:
     long long frame_ = 0;
     std::uint64_t pictureGeneration_ = 0;
     int lastWidth_ = 0, lastHeight_ = 0;
-    std::vector<std::pair<Sized*, std::size_t>> ahead_; // tiles near the screen, made if time is left
     bool unlimited_ = true;   // this frame makes every tile it shows (the first after a scene load)
     bool releaseAll_ = false; // after this frame, what it did not draw goes
     double budgetMs_ = 0;     // what is left of this frame's time for making tiles (windows)
+    float quality_ = 1;       // windows: the share of the shown size large pictures are made at
+    int qualityStep_ = 0;     // quality_ = 2^(-step/4)
+    void chooseQuality(double demandBytes);
 
 public:
     /// What the pictures' pixels take now (bytes), for tests and the timing line.
