@@ -30,14 +30,13 @@ void tintTexture(SDL_Texture* tex, Color c) {
     SDL_SetTextureAlphaMod(tex, byte(c.a));
 }
 
-SDL_Texture* textureFromRgba(SDL_Renderer* r, const std::uint8_t* rgba, int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+SdlTexture textureFromRgba(SDL_Renderer* r, const std::uint8_t* rgba, int w, int h) {
+    const SdlSurface s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32));
     if (!s) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-    SDL_FreeSurface(s);
+    SdlTexture t(SDL_CreateTextureFromSurface(r, s.get()));
     if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
     }
     return t;
 }
@@ -121,7 +120,7 @@ constexpr float kProxySide = 256, kProxyDensity = 32;
 struct Canvas::Tile {
     enum class State : std::uint8_t { Missing, Clear, Solid, Pixels } state = State::Missing;
     Color solid{0, 0, 0, 0};
-    SDL_Texture* tex = nullptr; ///< windows
+    SdlTexture tex;             ///< windows
     SoftImage img;              ///< headless
     std::size_t bytes = 0;
     long long lastUsed = 0;
@@ -138,7 +137,7 @@ struct Canvas::Sized {
 };
 
 struct Canvas::Proxy {
-    SDL_Texture* tex = nullptr;
+    SdlTexture tex;
     int w = 0, h = 0;
     long long lastUsed = 0;
 };
@@ -153,19 +152,10 @@ Canvas::Canvas(SDL_Renderer* r, SDL_Surface* direct) : r_(r), direct_(direct) {
     white_ = textureFromRgba(r_, px.data(), disc.w, disc.h);
 }
 
-Canvas::~Canvas() {
-    for (auto& [k, s] : sized_)
-        for (Tile& t : s->tiles) freeTile(t);
-    for (auto& [n, p] : proxies_)
-        if (p->tex) SDL_DestroyTexture(p->tex);
-    for (auto& [k, e] : texts_)
-        if (e.tex) SDL_DestroyTexture(e.tex);
-    if (white_) SDL_DestroyTexture(white_);
-}
+Canvas::~Canvas() = default;
 
 void Canvas::freeTile(Tile& t) {
-    if (t.tex) SDL_DestroyTexture(t.tex);
-    t.tex = nullptr;
+    t.tex.reset();
     t.img = SoftImage();
     pictureBytes_ -= t.bytes;
     t.bytes = 0;
@@ -178,8 +168,6 @@ void Canvas::dropStalePictures() {
     for (auto& [k, s] : sized_)
         for (Tile& t : s->tiles) freeTile(t);
     sized_.clear();
-    for (auto& [n, p] : proxies_)
-        if (p->tex) SDL_DestroyTexture(p->tex);
     proxies_.clear();
     soft_.clear();
     softBytes_ = 0;
@@ -286,7 +274,7 @@ SDL_Texture* Canvas::wholeTexture(const std::string& name, int w, int h) {
     Tile& t = s->tiles[0];
     if (t.state == Tile::State::Missing) makeTile(*s, 0, true); // small, or turned: made at once
     t.lastUsed = frame_;
-    return t.tex;
+    return t.tex.get();
 }
 
 const Canvas::SoftEntry* Canvas::softPicture(const std::string& name, int w, int h) {
@@ -354,18 +342,17 @@ const Canvas::TextEntry* Canvas::textTexture(const std::string& text, int size, 
     e.lastUsed = frame_;
     if (TTF_Font* font = Fonts::get(size, bold)) {
         // The colour goes into the texture: colour modulation is a slow path of the software renderer.
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{byte(c.r), byte(c.g), byte(c.b), 255})) {
-            e.tex = SDL_CreateTextureFromSurface(r_, s);
+        if (const SdlSurface s{TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{byte(c.r), byte(c.g), byte(c.b), 255})}) {
+            e.tex.reset(SDL_CreateTextureFromSurface(r_, s.get()));
             e.w = s->w;
             e.h = s->h;
-            SDL_FreeSurface(s);
             if (e.tex) {
-                SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
+                SDL_SetTextureBlendMode(e.tex.get(), SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(e.tex.get(), SDL_ScaleModeLinear);
             }
         }
     }
-    return &texts_.emplace(std::move(key), e).first->second;
+    return &texts_.emplace(std::move(key), std::move(e)).first->second;
 }
 
 void Canvas::preload(const Scene& s) {
@@ -413,11 +400,7 @@ void Canvas::drawFrame(const GuiModule& gui) {
 
 void Canvas::releaseUnused() {
     // Texts and pictures not drawn for a while go; after a new scene or size, at once.
-    std::erase_if(texts_, [&](auto& kv) {
-        if (frame_ - kv.second.lastUsed < 120) return false;
-        if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
-        return true;
-    });
+    std::erase_if(texts_, [&](auto& kv) { return frame_ - kv.second.lastUsed >= 120; });
     const bool crowded = pictureBytes_ > (std::size_t(384) << 20);
     if (releaseAll_ || crowded || frame_ % 30 == 0) {
         const long long keep = releaseAll_ || crowded ? 1 : kKeepFrames;
@@ -428,11 +411,7 @@ void Canvas::releaseUnused() {
                 if (t.state != Tile::State::Missing && (gone || frame_ - t.lastUsed >= keep)) freeTile(t);
             return gone;
         });
-        std::erase_if(proxies_, [&](auto& kv) {
-            if (frame_ - kv.second->lastUsed < (releaseAll_ ? 1 : 10 * kKeepFrames)) return false;
-            if (kv.second->tex) SDL_DestroyTexture(kv.second->tex);
-            return true;
-        });
+        std::erase_if(proxies_, [&](auto& kv) { return frame_ - kv.second->lastUsed >= (releaseAll_ ? 1 : 10 * kKeepFrames); });
     }
     releaseAll_ = false;
     if (frame_ % 60 == 0 || softBytes_ > (std::size_t(512) << 20)) {
@@ -505,10 +484,10 @@ void Canvas::drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool
                 if (direct_) {
                     softDraw(target, t.img, dst.x, dst.y, 0, 0, flipX, flipY, tint);
                 } else if (t.tex) {
-                    tintTexture(t.tex, tint);
+                    tintTexture(t.tex.get(), tint);
                     const SDL_Rect src{s->gutter, s->gutter, tw, th};
-                    if (flip == 0) SDL_RenderCopyF(r_, t.tex, &src, &dst);
-                    else SDL_RenderCopyExF(r_, t.tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+                    if (flip == 0) SDL_RenderCopyF(r_, t.tex.get(), &src, &dst);
+                    else SDL_RenderCopyExF(r_, t.tex.get(), &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
                 }
                 break;
             }
@@ -519,8 +498,8 @@ void Canvas::drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool
                                         static_cast<int>(std::ceil(dst.x + dst.w)) - static_cast<int>(std::floor(dst.x)),
                                         static_cast<int>(std::ceil(dst.y + dst.h)) - static_cast<int>(std::floor(dst.y))};
                     SDL_RenderSetClipRect(r_, &clip);
-                    tintTexture(p->tex, tint);
-                    SDL_RenderCopyExF(r_, p->tex, nullptr, &at, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+                    tintTexture(p->tex.get(), tint);
+                    SDL_RenderCopyExF(r_, p->tex.get(), nullptr, &at, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
                     SDL_RenderSetClipRect(r_, nullptr);
                 }
                 break;
@@ -599,8 +578,8 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
                 const SDL_FPoint c = toScreen(p.pos);
                 if (c.x + size < 0 || c.y + size < 0 || c.x - size > static_cast<float>(w) || c.y - size > static_cast<float>(h)) continue;
                 const SDL_FRect dst{c.x - size / 2, c.y - size / 2, size, size};
-                tintTexture(white_, p.color);
-                SDL_RenderCopyF(r_, white_, nullptr, &dst);
+                tintTexture(white_.get(), p.color);
+                SDL_RenderCopyF(r_, white_.get(), nullptr, &dst);
             }
             continue;
         }
@@ -765,9 +744,9 @@ void Canvas::drawText(const GuiCommand& c) {
             const TextEntry* e = textTexture(line, std::clamp(c.fontSize, 4, 512), c.bold, c.color);
             if (e && e->tex) {
                 const int x = col == 0 ? c.rect.x : col == 1 ? c.rect.x + (c.rect.w - e->w) / 2 : c.rect.x + c.rect.w - e->w;
-                SDL_SetTextureAlphaMod(e->tex, byte(c.color.a));
+                SDL_SetTextureAlphaMod(e->tex.get(), byte(c.color.a));
                 const SDL_Rect dst{x, y, e->w, e->h};
-                SDL_RenderCopy(r_, e->tex, nullptr, &dst);
+                SDL_RenderCopy(r_, e->tex.get(), nullptr, &dst);
             }
         }
         y += skip;

@@ -3,6 +3,7 @@
 // renderer: the window's, or a software renderer on an offscreen surface.
 // Keeps the textures of pictures and texts made for that renderer.
 #include "platform/Math.h"
+#include "platform/Sdl.h"
 
 #include <cstdint>
 #include <functional>
@@ -62,7 +63,7 @@ private:
         std::size_t operator()(const TextKey& k) const;
     };
     struct TextEntry {
-        SDL_Texture* tex = nullptr;
+        SdlTexture tex;
         int w = 0, h = 0;
         long long lastUsed = 0;
     };
@@ -104,7 +105,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Proxy>> proxies_;
     std::size_t pictureBytes_ = 0;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts_;
-    SDL_Texture* white_ = nullptr; // 1x1 white, for particles
+    SdlTexture white_; // a soft white disc, for particles
     long long frame_ = 0;
     std::uint64_t pictureGeneration_ = 0;
     int lastWidth_ = 0, lastHeight_ = 0;
