@@ -83,5 +83,41 @@ TEST(AssetFiles, EveryShippedPictureIsAnSvgThatDrawsAsWritten) {
     }
 }
 
+TEST(AssetFiles, FoliageIsDrawnBeneathWhatThePlayerMustSee) {
+    // Bushes, ferns, flowers and mushrooms at the play's depth never cover the runner, an enemy,
+    // a shot or a pickup: each of those has a body and is drawn above the ground (order 0, which
+    // foliage stands on), and above every foliage sprite.
+    Quarn::Test::TestWorld world;
+    int highestFoliage = -1000000, lowestBodied = 1000000;
+    std::string foliage, bodied;
+    auto walk = [&](auto&& self, const Engine::Data& o, bool bodyAbove, const std::string& file) -> void {
+        bool body = bodyAbove;
+        if (const Engine::Data* cs = o.find("components"))
+            for (std::size_t i = 0; i < cs->size(); ++i)
+                if (const Engine::Data* t = (*cs)[i].find("type"); t && t->asString() == "Rigidbody2D") body = true;
+        if (const Engine::Data* cs = o.find("components"))
+            for (std::size_t i = 0; i < cs->size(); ++i) {
+                const Engine::Data& c = (*cs)[i];
+                const Engine::Data* t = c.find("type");
+                const Engine::Data* pic = c.find("picture");
+                if (!t || t->asString() != "SpriteRenderer" || !pic) continue;
+                const int order = c.find("order") ? static_cast<int>(c.find("order")->asInt()) : 0;
+                const std::string& name = pic->asString();
+                const bool isFoliage = name.rfind("Jungle", 0) == 0 && (name.find("Bush") != std::string::npos ||
+                                                                       name.find("Fern") != std::string::npos ||
+                                                                       name.find("Flowers") != std::string::npos ||
+                                                                       name.find("Mushrooms") != std::string::npos);
+                if (isFoliage && order > highestFoliage) highestFoliage = order, foliage = file + " " + name;
+                if (body && !isFoliage && order > 0 && order < lowestBodied) lowestBodied = order, bodied = file + " " + name;
+            }
+        if (const Engine::Data* ch = o.find("children"))
+            for (std::size_t i = 0; i < ch->size(); ++i) self(self, (*ch)[i], body, file);
+    };
+    for (const std::string& n : namesIn("templates"))
+        walk(walk, Engine::Data::loadJsonFile(Engine::Files::assetDir() + "/templates/" + n + ".json"), false, n);
+    ASSERT_NE(lowestBodied, 1000000);
+    EXPECT_LT(highestFoliage, lowestBodied) << foliage << " is drawn over " << bodied;
+}
+
 } // namespace
 } // namespace Quarn
