@@ -18,10 +18,13 @@
 namespace Quarn {
 namespace {
 
+// The names of the files in a folder and its subfolders ("Ocean/Pier" for Ocean/Pier.json).
 std::vector<std::string> namesIn(const std::string& folder, const char* extension = ".json") {
     std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(Engine::Files::assetDir() + "/" + folder))
-        if (e.path().extension() == extension) out.push_back(e.path().stem().string());
+    const std::filesystem::path base = Engine::Files::assetDir() + "/" + folder;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(base))
+        if (e.is_regular_file() && e.path().extension() == extension)
+            out.push_back(std::filesystem::relative(e.path(), base).replace_extension().generic_string());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -43,6 +46,7 @@ TEST(AssetFiles, EveryShippedFileReads) {
         const auto names = namesIn(k.folder, k.extension);
         EXPECT_FALSE(names.empty()) << k.folder;
         for (const std::string& n : names) {
+            if (std::string(k.folder) == "sounds" && n.rfind("presets/", 0) == 0) continue; // the instruments, not a sound
             try {
                 k.read(n);
             } catch (const Engine::DataError& e) {
@@ -105,10 +109,13 @@ TEST(AssetFiles, FoliageIsDrawnBeneathWhatThePlayerMustSee) {
                 if (!t || t->asString() != "SpriteRenderer" || !pic) continue;
                 const int order = c.find("order") ? static_cast<int>(c.find("order")->asInt()) : 0;
                 const std::string& name = pic->asString();
-                const bool isFoliage = name.rfind("Jungle", 0) == 0 && (name.find("Bush") != std::string::npos ||
-                                                                       name.find("Fern") != std::string::npos ||
-                                                                       name.find("Flowers") != std::string::npos ||
-                                                                       name.find("Mushrooms") != std::string::npos);
+                const bool isFoliage = (name.rfind("Jungle", 0) == 0 && (name.find("Bush") != std::string::npos ||
+                                                                        name.find("Fern") != std::string::npos ||
+                                                                        name.find("Flowers") != std::string::npos ||
+                                                                        name.find("Mushrooms") != std::string::npos)) ||
+                                       (name.rfind("Ocean/", 0) == 0 && (name.find("Seaweed") != std::string::npos ||
+                                                                         name.find("Shells") != std::string::npos ||
+                                                                         name.find("Starfish") != std::string::npos));
                 if (isFoliage && order > highestFoliage) highestFoliage = order, foliage = file + " " + name;
                 if (body && !isFoliage && order > 0 && order < lowestBodied) lowestBodied = order, bodied = file + " " + name;
             }
