@@ -7,6 +7,7 @@
 #include "platform/EventLog.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
+#include "platform/gfx/Animator.h"
 #include "platform/gfx/Widgets.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/LocalAdService.h"
@@ -206,6 +207,12 @@ void Bot::act(long long frame) {
         if (auto* cc = componentCast<CircleCollider2D>(c)) foot = std::min(foot, p.y + cc->offset.y - cc->radius);
     }
 
+    // A boss on screen: its fight has rules of its own for what hurts and for shooting.
+    float slideLeft = 0;
+    if (auto* anim = self.getComponent<Animator>(); anim && anim->stateName() == "Sliding")
+        slideLeft = std::max(0.0f, BotBoss::kSlideTime - anim->stateTime());
+    const BotBoss::Plan fight = boss_.plan(self, p, v, foot, grounded, slideLeft);
+
     if (grounded && frame >= nextJump_) {
         // The probes, asked all at once: under the feet a little ahead (a gap where none is solid),
         // at foot or knee height ahead (a wall or step), at head height beyond (something to slide under).
@@ -232,9 +239,19 @@ void Bot::act(long long frame) {
             tap(slideAt, frame, "slide");
             return;
         }
+        if (fight.move == BotBoss::Move::Jump) {
+            nextJump_ = frame + 20;
+            tap(jumpAt, frame, "jump boss attack");
+            return;
+        }
+        if (fight.move == BotBoss::Move::Slide) {
+            nextSlide_ = frame + 20;
+            tap(slideAt, frame, "slide boss attack");
+            return;
+        }
         // Something that hurts coming up: over it or under it.
         refreshWatchLists();
-        switch (hazardAhead(hazards_, self, p, foot, 1.2f + 0.3f * speed)) {
+        switch (fight.engaged ? Dodge::None : hazardAhead(hazards_, self, p, foot, 1.2f + 0.3f * speed)) {
         case Dodge::Jump:
             nextJump_ = frame + 20;
             tap(jumpAt, frame, "jump hazard");
@@ -248,6 +265,13 @@ void Bot::act(long long frame) {
             break;
         case Dodge::None: break;
         }
+    }
+    if (fight.engaged) {
+        if (fight.shoot && !fight.holdFire && frame >= nextShot_) {
+            nextShot_ = frame + 9;
+            tap(shootAt, frame, "shoot boss");
+        }
+        return;
     }
     if (frame >= nextShot_) refreshWatchLists();
     if (frame >= nextShot_ && threatAhead(targets_, p, 11.0f, 2.5f, self)) {

@@ -3,6 +3,7 @@
 // input, from what is on screen (objects' positions and kinds): it taps to
 // start, jumps gaps and obstacles, slides under what it can, shoots enemies in
 // front of it, takes the respawn offer and resumes after it.
+#include "app/BotBoss.h"
 #include "platform/Live.h"
 #include "platform/Math.h"
 
@@ -41,6 +42,8 @@ private:
     // (IDamageable), in scene order; picked again whenever the scene's contents change.
     std::uint64_t watchStamp_ = 0;
     std::vector<Engine::Handle<Engine::SceneObject>> hazards_, targets_;
+    /// The fight with a boss on screen (BotBoss.cpp).
+    BotBoss boss_;
 };
 
 } // namespace Quarn::App
