@@ -109,8 +109,23 @@ BotBoss::Plan BotBoss::plan(const SceneObject& self, Vec3 p, Vec2 v, float foot,
     const float bx = boss->object().position().x;
     if (bx - p.x > kSeeAhead || bx - p.x < -kSeeBehind) return out;
     out.engaged = true;
-    // The bar shows and is not empty.
+    // The bar shows and is not empty, and a shot from the gun's height would meet the body.
     out.shoot = boss->isActivated() && boss->health() > 0;
+    if (out.shoot) {
+        const SceneObject* gun = self.findChild("ShotSpawn");
+        const float gunY = gun ? gun->position().y : p.y + 0.5f;
+        float bottom = 0, top = 0;
+        bool any = false;
+        for (Collider* c : boss->object().getComponents<Collider>()) {
+            const auto* b = componentCast<BoxCollider2D>(c);
+            if (!b || !c->isEnabled()) continue;
+            const float cy = boss->object().position().y + b->offset.y, half = b->size.y * 0.5f;
+            bottom = any ? std::min(bottom, cy - half) : cy - half;
+            top = any ? std::max(top, cy + half) : cy + half;
+            any = true;
+        }
+        if (any && (gunY < bottom + 0.1f || gunY > top - 0.1f)) out.shoot = false;
+    }
     if (!grounded) return out;
 
     refresh();

@@ -14,9 +14,10 @@ namespace Quarn {
 using namespace Engine;
 
 namespace {
-// How long a hit that counted tints the boss, and the tint.
-constexpr float kFlashSeconds = 0.09f;
-constexpr Color kFlashTint{1.0f, 0.45f, 0.4f, 1.0f};
+// How long a hit that counted tints the boss, the tint, and the least time between two tints.
+constexpr double kFlashSeconds = 0.07;
+constexpr Color kFlashTint{1.0f, 0.62f, 0.58f, 1.0f};
+constexpr double kFlashGap = 0.1;
 } // namespace
 
 void Boss::awake() {
@@ -46,7 +47,7 @@ void Boss::Activate() {
 void Boss::ApplyDamage(float damage, const std::string&) {
     if (!activated) return;
     currentHealth -= damage;
-    if (damage > 0) startRoutine(hitFlash());
+    if (damage > 0) flash();
     if (currentHealth <= 0) {
         // No guard against a repeated death: every such hit runs the death sequence again.
         if (deathevent.hasSubscribers() && Death()) deathevent.raise(id);
@@ -55,10 +56,19 @@ void Boss::ApplyDamage(float damage, const std::string&) {
     }
 }
 
+void Boss::flash() {
+    // A blink, not a glow: under a stream of shots the boss shows its own colours most of the time.
+    const double now = Time::timeAsDouble();
+    if (now < nextFlash_) return;
+    nextFlash_ = now + kFlashSeconds + kFlashGap;
+    flashUntil_ = now + kFlashSeconds;
+    if (!flashing_) {
+        flashing_ = true;
+        startRoutine(hitFlash());
+    }
+}
+
 Routine Boss::hitFlash() {
-    const bool already = flashUntil_ > Time::timeAsDouble();
-    flashUntil_ = Time::timeAsDouble() + kFlashSeconds;
-    if (already) co_return; // the flash under way is stretched
     std::vector<std::pair<Handle<SpriteRenderer>, Color>> tinted;
     for (SpriteRenderer* s : object().getComponentsInChildren<SpriteRenderer>()) {
         tinted.emplace_back(s, s->tint);
@@ -67,6 +77,7 @@ Routine Boss::hitFlash() {
     while (Time::timeAsDouble() < flashUntil_) co_await WaitSeconds{static_cast<float>(flashUntil_ - Time::timeAsDouble())};
     for (auto& [sprite, tint] : tinted)
         if (SpriteRenderer* s = sprite.get()) s->tint = tint;
+    flashing_ = false;
 }
 
 RectInt Boss::barRect(int W, int H) { return RectInt{W - W / 5 - 5, 2 * (H / 20), W / 5, H / 20}; }

@@ -87,11 +87,13 @@ private:
     /// The second range-indicator contact: hits count and the bar shows from now on.
     void Activate();
     /// A short tint of the boss's pictures for a hit that counted.
+    void flash();
     Engine::Routine hitFlash();
 
     bool activated = false;
     float currentHealth = 0;
-    double flashUntil_ = -1;
+    double flashUntil_ = -1, nextFlash_ = -1;
+    bool flashing_ = false;
 };
 
 } // namespace Quarn
