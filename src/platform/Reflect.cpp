@@ -160,6 +160,7 @@ struct RegistryStore {
     std::vector<std::unique_ptr<ClassInfoBase>> infos;
     std::map<std::string, ClassInfoBase*> byName;
     std::unordered_map<std::type_index, ClassInfoBase*> byType;
+    std::vector<std::function<void()>> resets;
 };
 RegistryStore& reg() {
     static RegistryStore* r = new RegistryStore(); // app lifetime
@@ -205,6 +206,14 @@ std::vector<std::string> Registry::names() {
 std::unique_ptr<Component> Registry::create(const std::string& name) {
     auto* info = find(name);
     return info ? info->create() : nullptr;
+}
+
+void Registry::addReset(std::function<void()> reset) {
+    if (reset) reg().resets.push_back(std::move(reset));
+}
+
+void Registry::resetGameState() {
+    for (const auto& reset : reg().resets) reset();
 }
 
 } // namespace Quarn::Engine

@@ -414,6 +414,14 @@ public:
     /// Makes a component of a registered class; nullptr if unknown.
     static std::unique_ptr<Component> create(const std::string& name);
 
+    /// Registers how to put statics back as they are at app start (instances reached through
+    /// static operations, handles to scene objects, events that outlive scenes). Each game
+    /// folder registers the reset of its statics beside its classes.
+    static void addReset(std::function<void()> reset);
+    /// Runs every registered reset, in the order they were registered: the game's statics as
+    /// at app start (tests start from here; the app when it begins).
+    static void resetGameState();
+
 private:
     static void addInfo(std::unique_ptr<ClassInfoBase> info);
     static void attachInfo(Component* c, const ClassInfoBase* info);

@@ -38,14 +38,12 @@ class JungleTaps : public LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
-        LeftHandedToggle::lefthanded = false;
         EventLog::keepInMemory(true);
         EventLog::clearMemory();
     }
     void TearDown() override {
         EventLog::clearMemory();
         EventLog::keepInMemory(false);
-        LeftHandedToggle::lefthanded = false;
         LevelTest::TearDown();
     }
     void loadJungle() {
