@@ -1,5 +1,6 @@
 #include "app/Bot.h"
 
+#include "bosses/Boss.h"
 #include "combat/Damage.h"
 #include "combat/IDamageable.h"
 #include "persistence/LeftHandedToggle.h"
@@ -39,8 +40,11 @@ bool solid(const std::vector<Collider*>& found, const SceneObject& self) {
     return false;
 }
 
-/// Whether the component is something that can be hurt, other than the runner.
-bool hurtable(Component* c) { return componentCast<IDamageable<float>>(c) && !componentCast<PlayerCharacter>(c); }
+/// Whether the component is something that can be hurt, other than the runner (and a boss, whose
+/// fight has rules of its own).
+bool hurtable(Component* c) {
+    return componentCast<IDamageable<float>>(c) && !componentCast<PlayerCharacter>(c) && !componentCast<Boss>(c);
+}
 
 /// A hostile thing (something that can be hurt) ahead of the runner within `range`, from `targets`
 /// (every object with such a component, in scene order).
@@ -267,11 +271,14 @@ void Bot::act(long long frame) {
         }
     }
     if (fight.engaged) {
-        if (fight.shoot && !fight.holdFire && frame >= nextShot_) {
-            nextShot_ = frame + 9;
-            tap(shootAt, frame, "shoot boss");
+        if (fight.holdFire) return;
+        if (fight.shoot) {
+            if (frame >= nextShot_) {
+                nextShot_ = frame + 9;
+                tap(shootAt, frame, "shoot boss");
+            }
+            return;
         }
-        return;
     }
     if (frame >= nextShot_) refreshWatchLists();
     if (frame >= nextShot_ && threatAhead(targets_, p, 11.0f, 2.5f, self)) {

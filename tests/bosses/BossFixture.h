@@ -82,11 +82,8 @@ inline std::string bossLevelJson(float playerX, bool withManager) {
 class BossTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RunData::reset();
-        PersistantData::reset();
-        Boss::bossLoad.clear();
         Engine::Time::setTimeScale(1);
-        world = std::make_unique<TestWorld>();
+        world = std::make_unique<TestWorld>(); // the game's statics as at app start
         services = std::make_unique<Engine::RecordingGameServices>();
         Engine::Audio::registerComponents();
         Engine::EventLog::keepInMemory(true);
@@ -103,9 +100,6 @@ protected:
         services.reset();
         Engine::EventLog::keepInMemory(false);
         Engine::EventLog::clearMemory();
-        RunData::reset();
-        PersistantData::reset();
-        Boss::bossLoad.clear();
         Engine::Time::setTimeScale(1);
     }
 
