@@ -48,9 +48,12 @@ TEST(JungleBoss, TheBotBeatsTheBossAndTheUnlockSceneAndThenTheMenuFollow) {
 
     // One boss in the run, met to the boss music (the last music state, begun before it and never left).
     ASSERT_EQ(linesOf(ev, "boss_load").size(), 1u) << ev;
+    ASSERT_FALSE(linesOf(ev, "boss_death").empty()) << "the bot beats the boss";
     const auto active = linesOf(ev, "boss_active");
     ASSERT_EQ(active.size(), 1u);
-    const auto music = linesOf(ev, "music");
+    std::vector<std::string> music; // the states of the level's music until the boss's death
+    for (const auto& m : linesOf(ev, "music"))
+        if (frameOf(m) < frameOf(linesOf(ev, "boss_death").at(0))) music.push_back(m);
     ASSERT_FALSE(music.empty());
     EXPECT_NE(music.back().find("\"track\":\"JungleMusicBoss\""), std::string::npos) << music.back();
     EXPECT_LT(frameOf(music.back()), frameOf(active[0]));
@@ -68,10 +71,11 @@ TEST(JungleBoss, TheBotBeatsTheBossAndTheUnlockSceneAndThenTheMenuFollow) {
     const auto loads = linesOf(ev, "scene_load");
     std::vector<std::string> after;
     for (const auto& l : loads)
-        if (frameOf(l) > frameOf(gone[0])) after.push_back(l);
+        if (frameOf(l) >= frameOf(gone[0])) after.push_back(l);
     ASSERT_GE(after.size(), 2u) << ev;
     EXPECT_NE(after[0].find("\"index\":5"), std::string::npos) << after[0];
     EXPECT_NE(after[1].find("\"index\":0"), std::string::npos) << after[1];
+    EXPECT_EQ(frameOf(after[0]), frameOf(gone[0])) << "asked for as the boss goes";
     EXPECT_NE(r.out.find("\"bossDefeated\":true"), std::string::npos) << r.out;
 
     Result show = run(QUARN_SAVE_BINARY, "show '" + data + "/quarndata.dat'");
