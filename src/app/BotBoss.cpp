@@ -170,7 +170,7 @@ BotBoss::Plan BotBoss::plan(const SceneObject& self, Vec3 p, Vec2 v, float foot,
     };
 
     // Whether one threat touches the runner standing where it is.
-    auto cost1 = [&](const Threat& th) {
+    auto touchesStanding = [&](const Threat& th) {
         float b = th.bottom, tp = th.top;
         if (th.falls) {
             const float t = std::max(0.0f, th.enter);
@@ -207,7 +207,7 @@ BotBoss::Plan BotBoss::plan(const SceneObject& self, Vec3 p, Vec2 v, float foot,
     // landing then comes well before what follows a beat later, which may not be in sight yet.
     float nearest = std::numeric_limits<float>::max();
     for (const Threat& th : ts)
-        if (cost1(th) && th.enter < nearest) nearest = th.enter;
+        if (touchesStanding(th) && th.enter < nearest) nearest = th.enter;
     int due = std::max(first, last - kTapFrames);
     if (kind[first] == Kind::Jump && first == 0 && nearest <= kLatency + kJumpLead) due = 0;
 
