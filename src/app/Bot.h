@@ -5,9 +5,10 @@
 // front of it, takes the respawn offer and resumes after it. In the tutorial it
 // reads each prompt a moment and taps the button that dismisses it (on the last
 // one, the button on to the menu); on the menu it taps a level's button, and in
-// a beaten level's mode panel the first run it offers. A boss on screen is
-// fought by the rules of BotBoss.h.
+// a beaten level's mode panel the first run it offers. With powerups it picks and
+// fires them (BotPowerups); a boss on screen is fought by the rules of BotBoss.
 #include "app/BotBoss.h"
+#include "app/BotPowerups.h"
 #include "platform/Live.h"
 #include "platform/Math.h"
 
@@ -54,8 +55,8 @@ private:
     // (IDamageable), in scene order; picked again whenever the scene's contents change.
     std::uint64_t watchStamp_ = 0;
     std::vector<Engine::Handle<Engine::SceneObject>> hazards_, targets_;
-    /// The fight with a boss on screen (BotBoss.cpp).
-    BotBoss boss_;
+    BotPowerups powerups_; ///< what it does with powerups (BotPowerups.cpp)
+    BotBoss boss_;         ///< the fight with a boss on screen (BotBoss.cpp)
 };
 
 } // namespace Quarn::App
