@@ -28,7 +28,8 @@ for seed in 1 2 3 4 5 6 7 8 9 10; do
   events="$work/e$seed.jsonl"
   level=$(grep -m1 '"type":"scene_load","scene":"Jungle"' "$events" | sed 's/.*"time":\([0-9.]*\).*/\1/')
   death=$(grep -m1 '"type":"boss_death"' "$events" | sed 's/.*"time":\([0-9.]*\).*/\1/' || true)
-  deaths=$(grep -c '"type":"death"' "$events" || true)
+  # The runner's deaths on the way to the boss's (or in the whole run, if the boss stood).
+  deaths=$(awk -v d="${death:-1e9}" -F'"time":' '/"type":"death"/ { split($2, t, ","); if (t[1] + 0 < d + 0) n++ } END { print n + 0 }' "$events")
   if [ -n "$death" ]; then
     at=$(awk -v d="$death" -v l="$level" 'BEGIN { printf "%.1f", d - l }')
     ok=$(awk -v a="$at" -v m="$limit" 'BEGIN { print (a <= m) ? "yes" : "no" }')
@@ -37,7 +38,7 @@ for seed in 1 2 3 4 5 6 7 8 9 10; do
     ok=no
   fi
   [ "$ok" = yes ] && beaten=$((beaten + 1))
-  echo "seed $seed: boss beaten: $ok (at ${at} s of game time), runner deaths: $deaths, wall ${wall} s"
+  echo "seed $seed: boss beaten: $ok (at ${at} s of game time), runner deaths before: $deaths, wall ${wall} s"
 done
 echo "the bot beat the Jungle boss in $beaten of 10 runs, each within $limit s of game time from the start of the level (target: 8)"
 [ "$beaten" -ge 8 ]

@@ -121,7 +121,7 @@ TEST_F(JungleData, TheBossUnlocksWhatTheCatalogueSays) {
             }
         }
     }
-    RecordProperty("catalogues", catalogues);
+    EXPECT_GT(catalogues, 0) << "the game has a catalogue";
 }
 
 } // namespace
