@@ -1,6 +1,9 @@
 #include "bosses/Boss.h"
 #include "bosses/JungleBoss.h"
 #include "bosses/LogAttack.h"
+#include "bosses/MissleAttack.h"
+#include "bosses/OceanBoss.h"
+#include "bosses/OceanBossMissles.h"
 #include "bosses/SawAttack.h"
 #include "platform/Reflect.h"
 
@@ -12,12 +15,16 @@ void registerBossesComponents() {
     Engine::Registry::add<JungleBoss>("JungleBoss");
     Engine::Registry::add<SawAttack>("SawAttack");
     Engine::Registry::add<LogAttack>("LogAttack");
+    Engine::Registry::add<OceanBoss>("OceanBoss");
+    Engine::Registry::add<MissleAttack>("MissleAttack");
+    Engine::Registry::add<OceanBossMissles>("OceanBossMissles");
 
     Engine::Registry::addReset([] {
         Boss::bossLoad.clear();
         Boss::ins.reset();
         SawAttack::boss.reset();
         LogAttack::boss.reset();
+        MissleAttack::boss.reset();
     });
 }
 
