@@ -4,6 +4,7 @@
 #include "combat/Damage.h"
 #include "combat/IDamageable.h"
 #include "persistence/LeftHandedToggle.h"
+#include "persistence/PersistantData.h"
 #include "platform/Runtime.h"
 #include "platform/EventLog.h"
 #include "platform/Input.h"
@@ -179,9 +180,14 @@ UIButton* Bot::promptButton() const {
 }
 
 void Bot::actOnMenu(long long frame) {
-    // The level buttons shown, in scene order; those of an open mode panel first.
-    UIButton* pick = nullptr;
+    // The level buttons shown, in scene order: a button of an open mode panel first, else the
+    // card of the first level in the build list whose boss is not beaten yet, else the first card.
+    UIButton* panel = nullptr;
+    UIButton* first = nullptr;
+    UIButton* unbeaten = nullptr;
+    std::size_t unbeatenAt = 0;
     Component* mark = nullptr;
+    const auto& build = Runtime::instance().buildList();
     for (auto& up : SceneManager::activeScene().objects()) {
         SceneObject& o = *up;
         auto* to = o.getComponent<InitScene>();
@@ -190,11 +196,16 @@ void Bot::actOnMenu(long long frame) {
         auto* b = o.getComponent<UIButton>();
         if (!b || !b->shown() || !b->interactable) continue;
         if (to->inPanel) {
-            pick = b;
-            break;
+            if (!panel) panel = b;
+            continue;
         }
-        if (!pick) pick = b;
+        if (!first) first = b;
+        if (!PersistantData::isBossDefeated(to->level)) {
+            const std::size_t at = static_cast<std::size_t>(std::find(build.begin(), build.end(), to->level) - build.begin());
+            if (!unbeaten || at < unbeatenAt) unbeaten = b, unbeatenAt = at;
+        }
     }
+    UIButton* pick = panel ? panel : unbeaten ? unbeaten : first;
     if (!mark) return; // no menu here
     if (menuSeen_.get() != mark) {
         // A menu just came up: look at it for a second, as a person would.

@@ -4,8 +4,9 @@
 // start, jumps gaps and obstacles, slides under what it can, shoots enemies in
 // front of it, takes the respawn offer and resumes after it. In the tutorial it
 // reads each prompt a moment and taps the button that dismisses it (on the last
-// one, the button on to the menu); on the menu it taps a level's button, and in
-// a beaten level's mode panel the first run it offers. With powerups it picks and
+// one, the button on to the menu); on the menu it taps the card of the first
+// level (in build order) whose boss it has not beaten yet, or, with every boss
+// beaten, the first card, and in a beaten level's mode panel the first run it offers. With powerups it picks and
 // fires them (BotPowerups); a boss on screen is fought by the rules of BotBoss.
 #include "app/BotBoss.h"
 #include "app/BotPowerups.h"
