@@ -78,7 +78,7 @@ TEST(WindowPlacement, ThePlaceIsKeptInTheSettingsAcrossARestart) {
 
 // --- controller triggers --------------------------------------------------------
 
-TEST(EventInputTriggers, TheRightTriggerShootsOncePerPull) {
+TEST(EventInputTriggers, TheRightTriggerShootsOncePerPullAndTheLeftFiresThePowerup) {
     Input::reset();
     EventInput in;
     auto axis = [&](Uint8 which, Sint16 value, SDL_JoystickID pad = 1) {
@@ -107,6 +107,18 @@ TEST(EventInputTriggers, TheRightTriggerShootsOncePerPull) {
     axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0, 2);
     axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, 1);
     EXPECT_TRUE(Input::getKeyDown(Key::E));
+    // The left trigger fires the powerup, as Q and the Y button do.
+    Input::beginFrame();
+    axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    EXPECT_TRUE(Input::getKeyDown(Key::Q));
+    EXPECT_FALSE(Input::getKeyDown(Key::E));
+    SDL_Event y{};
+    y.type = SDL_CONTROLLERBUTTONDOWN;
+    y.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+    axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
+    Input::beginFrame();
+    in.handle(y);
+    EXPECT_TRUE(Input::getKeyDown(Key::Q));
     // Sticks are not triggers.
     Input::beginFrame();
     axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);

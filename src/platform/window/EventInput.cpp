@@ -56,6 +56,7 @@ bool EventInput::mapButton(Uint8 button, Key& out) {
 bool EventInput::mapTrigger(Uint8 axis, Key& out) {
     switch (axis) {
     case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = Key::E; return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = Key::Q; return true;
     default: return false;
     }
 }

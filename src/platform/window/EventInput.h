@@ -26,9 +26,11 @@ public:
     Vec2 toInput(float fx, float fy) const;
     /// The key an SDL key stands for, or false.
     static bool mapKey(SDL_Keycode k, Key& out);
-    /// The key a controller button stands for (A jump, B slide, X shoot, Start pause), or false.
+    /// The key a controller button stands for (A jump, B slide, X shoot, Y fire the powerup,
+    /// Start pause), or false.
     static bool mapButton(Uint8 button, Key& out);
-    /// The key a controller's trigger stands for (the right trigger shoots), or false.
+    /// The key a controller's trigger stands for (the right trigger shoots, the left one
+    /// fires the powerup), or false.
     static bool mapTrigger(Uint8 axis, Key& out);
     /// A trigger counts as pressed from this far in (of 32767) and as let go below the other
     /// mark, so that a trigger held half-way does not flicker.
