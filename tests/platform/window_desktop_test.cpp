@@ -355,12 +355,13 @@ TEST(DesktopWindow, AControllerPluggedInWhileTheGameRunsWorks) {
     Quarn::Test::TestWorld world;
     world.loadScene(R"({"objects": []})");
     SDL_Joystick* pad = nullptr;
+    int index = -1;
     bool jumped = false, shot = false;
     // The dummy driver's window never has the focus, without which SDL keeps controllers quiet.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     const bool ran = runWindow(world, {}, [&](int f) {
         if (f == 2) {
-            const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+            index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                                         SDL_CONTROLLER_BUTTON_MAX, 0);
             if (index >= 0) pad = SDL_JoystickOpen(index);
         } else if (f == 4 && pad) {
@@ -372,7 +373,7 @@ TEST(DesktopWindow, AControllerPluggedInWhileTheGameRunsWorks) {
         shot = shot || Input::getKeyDown(Key::E);
         if (f == 9 && pad) {
             SDL_JoystickClose(pad);
-            SDL_JoystickDetachVirtual(0);
+            SDL_JoystickDetachVirtual(index);
             pad = nullptr;
         }
         return f < 10;
