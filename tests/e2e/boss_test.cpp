@@ -76,7 +76,8 @@ TEST(JungleBoss, TheBotBeatsTheBossAndTheUnlockSceneAndThenTheMenuFollow) {
     EXPECT_NE(after[0].find("\"index\":5"), std::string::npos) << after[0];
     EXPECT_NE(after[1].find("\"index\":0"), std::string::npos) << after[1];
     EXPECT_EQ(frameOf(after[0]), frameOf(gone[0])) << "asked for as the boss goes";
-    EXPECT_NE(r.out.find("\"bossDefeated\":true"), std::string::npos) << r.out;
+    // And from the menu on to the next level whose boss is not beaten.
+    EXPECT_NE(r.out.find("\"scene\":\"Ocean\""), std::string::npos) << r.out;
 
     Result show = run(QUARN_SAVE_BINARY, "show '" + data + "/quarndata.dat'");
     ASSERT_EQ(show.status, 0) << show.err;
