@@ -85,7 +85,7 @@ TEST_P(Level, TwoRunsWithTheSameSeedAndInputGiveTheSameEventLog) {
     EXPECT_EQ(ea, readFile(b));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, Level, ::testing::Values("RunTest", "Jungle"));
+INSTANTIATE_TEST_SUITE_P(Scenes, Level, ::testing::Values("RunTest", "Jungle", "Ocean"));
 
 // The bot plays the Jungle from the tap on, over several seeds: it keeps running, shoots its way
 // through and gets well on towards the boss in a minute and a half.
