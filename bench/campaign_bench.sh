@@ -28,7 +28,7 @@ for seed in 1 2 3 4 5 6 7 8 9 10; do
     line="$line ${boss%% *} beaten at ${at:--} s;"
   done
   shown=$("$save" show "$data/quarndata.dat" 2>/dev/null || true)
-  defeated=$(grep -c '"bossdefeated": true' <<<"$shown" || true)
+  defeated=$(grep -o '"bossdefeated": true' <<<"$shown" | wc -l)
   echo "$line save file: $defeated of 3 bosses defeated; wall ${wall} s"
   [ "$tutorial" = yes ] && [ "$defeated" -eq 3 ] && done_all=$((done_all + 1))
 done
