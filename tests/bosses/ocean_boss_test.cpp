@@ -213,16 +213,18 @@ TEST_F(OceanBossTest, AnAttackStartedBeforeTheDeathStillLaunchesAndAfterTheDeath
     EXPECT_FALSE(boss->alive());
     tick(2); // 3 s after the attack began, half a second after the death
     EXPECT_FALSE(missiles().empty()) << "the volley still leaves";
-    tick(13);
+    const std::size_t launched = missiles().size();
+    tick(13); // 6.25 s: the boss goes at 6.5 s, 4 s after its death
     EXPECT_FALSE(boss->isAttacking()) << "and the boss sinks back while it is there";
-    clearMissiles();
     // A trigger after the death does nothing.
     const float before = y();
     boss->triggermissleattack();
     EXPECT_FALSE(boss->isAttacking());
     EXPECT_FLOAT_EQ(y(), before);
+    E::Handle<E::SceneObject> object(&boss->object());
     tick(13);
-    EXPECT_TRUE(missiles().empty());
+    EXPECT_FALSE(object.alive());
+    EXPECT_EQ(missiles().size(), launched) << "no second volley";
 }
 
 TEST_F(OceanBossTest, KilledWhileThePlayerLivesItSavesTheDefeatAndHandsOverTheDoubleJumpFourSecondsLater) {
