@@ -102,9 +102,12 @@ TEST_F(OceanData, EveryLeadUpHoldsTheBossAndTheReefFlatsCarryItsAttacks) {
         attacks += countIn<MissleAttack>(*t.target);
     }
     EXPECT_GT(attacks, 0);
-    for (const E::Template* t : pieces())
-        if (std::none_of(run->leadups.begin(), run->leadups.end(), [t](const E::TemplateRef& l) { return l.target == t; }))
+    for (const E::Template* t : pieces()) {
+        const bool leadup = std::any_of(run->leadups.begin(), run->leadups.end(), [t](const E::TemplateRef& l) { return l.target == t; });
+        if (!leadup) {
             EXPECT_EQ(countIn<OceanBoss>(*t), 0) << t->name();
+        }
+    }
 }
 
 // On the boss run's ground both of the missiles' heights (world y -0.25 and 0.25) meet a standing
