@@ -6,7 +6,7 @@
 # follows it while nothing slows the game). Printed per seed: whether the tutorial was completed,
 # the game time at which each level's boss was beaten, and what `quarn-save show` then reads; the
 # target: all three bosses beaten and recorded in at least 8 of the 10 runs. The exit status says
-# whether it was met.
+# whether it was met. SEEDS="1 5" runs only those seeds.
 set -euo pipefail
 build=${1:-build}
 limit=${2:-2400}
@@ -15,7 +15,9 @@ save="$build/src/quarn-save"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 done_all=0
-for seed in 1 2 3 4 5 6 7 8 9 10; do
+runs=0
+for seed in ${SEEDS:-1 2 3 4 5 6 7 8 9 10}; do
+  runs=$((runs + 1))
   data="$work/d$seed"
   events="$work/e$seed.jsonl"
   start=$(date +%s.%N)
@@ -28,9 +30,9 @@ for seed in 1 2 3 4 5 6 7 8 9 10; do
     line="$line ${boss%% *} beaten at ${at:--} s;"
   done
   shown=$("$save" show "$data/quarndata.dat" 2>/dev/null || true)
-  defeated=$(grep -o '"bossdefeated": true' <<<"$shown" | wc -l)
+  defeated=$( (grep -o '"bossdefeated": true' <<<"$shown" || true) | wc -l)
   echo "$line save file: $defeated of 3 bosses defeated; wall ${wall} s"
   [ "$tutorial" = yes ] && [ "$defeated" -eq 3 ] && done_all=$((done_all + 1))
 done
-echo "the bot completed the tutorial and beat all three bosses in $done_all of 10 runs within $limit s (target: 8)"
+echo "the bot completed the tutorial and beat all three bosses in $done_all of $runs runs within $limit s (target: 8 of 10)"
 [ "$done_all" -ge 8 ]
