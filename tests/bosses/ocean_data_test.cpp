@@ -110,6 +110,29 @@ TEST_F(OceanData, EveryLeadUpHoldsTheBossAndTheReefFlatsCarryItsAttacks) {
     }
 }
 
+// A respawn puts the runner at the join point of the piece it last stood on; one on a lead-up puts
+// it at the lead-up's end. The range indicators move ahead of it from there, and a boss they had
+// already passed would never get its contacts (never come into view: the run would not end). So
+// the boss stands beyond the farthest indicator's reach from the lead-up's end.
+TEST_F(OceanData, TheBossStandsBeyondTheIndicatorsReachFromTheLeadUpsEnd) {
+    const float player = world.find("Player")->position().x;
+    float reach = 0;
+    for (E::SceneObject* c : world.find("Main Camera")->children())
+        if (c->compareTag("RangeIndicator")) reach = std::max(reach, c->position().x - player);
+    ASSERT_GT(reach, 10.0f);
+    for (auto& l : run->leadups) {
+        SCOPED_TRACE(l.target->name());
+        const E::SceneObject* root = l.target->root();
+        const OceanBoss* boss = root->getComponentInChildren<OceanBoss>();
+        ASSERT_NE(boss, nullptr);
+        const auto* box = boss->object().getComponent<E::BoxCollider2D>();
+        ASSERT_NE(box, nullptr);
+        const float left = boss->object().localPosition().x + box->offset.x - box->size.x / 2;
+        const float end = root->getComponent<Platform>()->nextPlatformPosition->localPosition().x;
+        EXPECT_GT(left - end, reach);
+    }
+}
+
 // On the boss run's ground both of the missiles' heights (world y -0.25 and 0.25) meet a standing
 // runner; the low one meets a sliding runner too, so it must be jumped, and the high one passes
 // over a slide.
