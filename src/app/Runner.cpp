@@ -87,6 +87,10 @@ int run(const Options& o) {
         std::fprintf(stderr, "quarn: --data-dir: %s\n", e.what());
         return 2;
     }
+    if (std::string error; !Files::lockDataDir(error)) {
+        std::fprintf(stderr, "quarn: %s\n", error.c_str());
+        return 1;
+    }
     Settings::reload();
     Random::seed(o.seedGiven ? o.seed : 0);
     Screen::setSize(o.width, o.height);
@@ -162,7 +166,7 @@ int run(const Options& o) {
         std::fprintf(stderr, "quarn: %s\n", e.what());
         return 2;
     } catch (const std::out_of_range&) {
-        std::fprintf(stderr, "quarn: %s/build.json: scenes: the build list is empty\n", Files::assetDir().c_str());
+        std::fprintf(stderr, "quarn: %s: scenes: the build list is empty\n", Files::displayPath(Files::assetDir() + "/build.json").c_str());
         return 2;
     }
 
@@ -268,7 +272,11 @@ int run(const Options& o) {
                      frames, wall, o.seconds / std::max(wall, 1e-9), median, worst, maxObjects, peakRssMB(), rssAfterMinute, rssEnd);
     }
     engine.appQuit();
-    if (o.summary) std::printf("%s\n", summaryJson(engine, sceneEvents.deaths).c_str());
+    // What was asked for must have reached its file (a full disk, /dev/full).
+    if (std::string error; (o.summary && !writeSummary(summaryJson(engine, sceneEvents.deaths), error)) || !EventLog::close(error)) {
+        std::fprintf(stderr, "quarn: %s\n", error.c_str());
+        return 1;
+    }
     return 0;
 }
 

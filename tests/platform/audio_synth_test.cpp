@@ -544,7 +544,8 @@ TEST(AudioClips, LoadedByNameFromTheSoundsFolder) {
         Audio::clip("broken");
         ADD_FAILURE() << "accepted a broken file";
     } catch (const DataError& e) {
-        EXPECT_EQ(std::string(e.what()), (dir / "sounds" / "broken.json").string() + ": duration: expected a number, got a string");
+        // Named as every data file is: from the asset folder.
+        EXPECT_EQ(std::string(e.what()), "assets/sounds/broken.json: duration: expected a number, got a string");
     }
     Audio::addClip(std::make_shared<const AudioClip>("blip", std::vector<float>(7), 1));
     EXPECT_EQ(Audio::clip("blip")->lengthSamples(), 7) << "a registered clip wins";

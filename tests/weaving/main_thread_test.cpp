@@ -75,15 +75,16 @@ class RandomChoice : public ::testing::TestWithParam<RandomCase> {};
 TEST_P(RandomChoice, OnlyBelowLengthMinusTwo) {
     const auto& c = GetParam();
     WeaveWorld w;
-    w.load(mainThreadScene("Platform Thread", c.subthreads, 600));
-    w.frames(600);
+    // As many live pieces as a scene may ask for (weavecount is at most 256).
+    w.load(mainThreadScene("Platform Thread", c.subthreads, 256));
+    w.frames(256);
     std::map<std::string, int> seen;
     for (auto& s : suppliers(*mainThread(w))) ++seen[s];
     std::set<std::string> keys;
     for (auto& [k, n] : seen) keys.insert(k);
     EXPECT_EQ(keys, c.allowed);
     for (auto& [k, n] : seen) {
-        const double share = static_cast<double>(n) / 600.0;
+        const double share = static_cast<double>(n) / 256.0;
         EXPECT_NEAR(share, 1.0 / static_cast<double>(c.allowed.size()), 0.07) << k;
     }
 }
@@ -94,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Lengths, RandomChoice,
 
 TEST(MainThread, SecondToLastIsReachedOnlyThroughAWish) {
     WeaveWorld w;
-    w.load(mainThreadScene("Platform Thread", 5, 400, "", {"", R"("finalWish": 3)"}));
-    w.frames(400);
+    w.load(mainThreadScene("Platform Thread", 5, 256, "", {"", R"("finalWish": 3)"}));
+    w.frames(256);
     auto s = suppliers(*mainThread(w));
     int wished = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -109,7 +110,7 @@ TEST(MainThread, SecondToLastIsReachedOnlyThroughAWish) {
             EXPECT_EQ(s[i + 1], "t3") << "piece " << i;
         }
     }
-    EXPECT_GT(wished, 50);
+    EXPECT_GT(wished, 30);
 }
 
 // Not endless: the switch interrupts the running section; the boss run gets the previous index.
