@@ -83,10 +83,13 @@ private:
     Members members_;
 };
 
-/// A data file that cannot be used: the message names the file and the place.
+/// A data file that cannot be used: the message names the file and the place, on one line
+/// (control characters that came from the data, such as a newline in a key, are escaped).
 class DataError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DataError(const std::string& what) : std::runtime_error(oneLine(what)) {}
+    explicit DataError(const char* what) : DataError(std::string(what)) {}
+    static std::string oneLine(const std::string& text);
 };
 
 /// Where in a data file a value sits, for error messages

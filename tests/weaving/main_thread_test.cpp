@@ -25,6 +25,39 @@ std::vector<std::string> suppliers(const MainThread& m) {
 
 ScriptThread* sub(WeaveWorld& w, int i) { return w.component<ScriptThread>("t" + std::to_string(i)); }
 
+// How many pieces a chain keeps alive is read at load: outside 0 to 256, or not a 32-bit
+// integer at all, the scene is refused with its file and place.
+TEST(MainThread, WeavecountOutsideItsRangeIsADataError) {
+    struct Case {
+        const char* value;
+        const char* says;
+    };
+    for (const Case& c : {Case{"2147483647", "2147483647 is outside 0 to 256"}, Case{"-1", "-1 is outside 0 to 256"},
+                          Case{"257", "257 is outside 0 to 256"},
+                          Case{"18446744073709551615", "integer out of range"}, Case{"4294967296", "integer out of range"},
+                          Case{"1e400", "number out of range"}, Case{"2.5", "expected an integer"}}) {
+        SCOPED_TRACE(c.value);
+        WeaveWorld w;
+        std::string scene = mainThreadScene("Platform Thread", 3, 7);
+        scene.replace(scene.find("\"weavecount\": 7"), 15, std::string("\"weavecount\": ") + c.value);
+        try {
+            w.load(scene);
+            ADD_FAILURE() << "loaded";
+        } catch (const Engine::DataError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("Test.json"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+            if (std::string(c.value) != "1e400") {
+                EXPECT_NE(what.find("objects[4].components[0].weavecount"), std::string::npos) << what;
+            }
+        }
+    }
+    for (int ok : {0, 256}) {
+        WeaveWorld w;
+        EXPECT_NO_THROW(w.load(mainThreadScene("Platform Thread", 3, ok))) << ok;
+    }
+}
+
 TEST(MainThread, WeavecountZeroNeverPlacesAPiece) {
     WeaveWorld w;
     w.load(mainThreadScene("Platform Thread", 3, 0));

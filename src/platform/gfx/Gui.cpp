@@ -182,6 +182,7 @@ bool saveScreenshot(const std::string& pngPath, std::string& error) {
 
 void GuiModule::guiBegin() {
     commands_.clear();
+    buttons_.clear();
     overlayLastPass_ = overlayThisPass_;
     overlayThisPass_ = false;
     overlayDrawing_ = false;
@@ -209,6 +210,7 @@ void GuiModule::beginOverlay() {
 void GuiModule::endOverlay() { overlayDrawing_ = false; }
 
 bool GuiModule::buttonPressed(RectInt r) {
+    buttons_.push_back(r);
     bool fired = false;
     // Beneath a covering screen, the game's buttons take no press.
     if (!overlayDrawing_ && overlayShown()) return false;

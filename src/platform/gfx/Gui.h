@@ -104,6 +104,8 @@ public:
     void record(GuiCommand c) { commands_.push_back(std::move(c)); }
     /// Hit test of a button in this pass (rect in top-left pixels).
     bool buttonPressed(RectInt r);
+    /// The immediate GUI's buttons of the last pass (top-left pixels), in drawing order.
+    const std::vector<RectInt>& buttons() const { return buttons_; }
     /// A screen that covers the game (a video, a services screen) is drawn between these:
     /// while one is shown, touches reach only its own buttons, never the game's buttons and
     /// widgets beneath it.
@@ -127,6 +129,7 @@ private:
     std::unique_ptr<Canvas> canvas_;
     std::unique_ptr<Offscreen> offscreen_;
     std::vector<GuiCommand> commands_;
+    std::vector<RectInt> buttons_;
     std::vector<Press> presses_;
     bool overlayDrawing_ = false, overlayThisPass_ = false, overlayLastPass_ = false;
 };
