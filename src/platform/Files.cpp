@@ -208,18 +208,47 @@ bool Files::lockDataDir(std::string& error) {
 }
 
 std::string Files::keepCopy(const std::string& path) {
+    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (in < 0) return {};
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closeIn{in};
+    struct stat st;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) return {};
     for (int i = 1; i < 1000; ++i) {
-        std::string copy = path + ".bad-" + std::to_string(i);
-        if (exists(copy)) continue;
-        std::error_code ec;
-        std::filesystem::copy_file(path, copy, ec);
-        if (ec) return {};
+        const std::string copy = path + ".bad-" + std::to_string(i);
+        // A new file of its own: a name that is taken (a file, or a link planted there) is skipped.
+        const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0666);
+        if (out < 0) {
+            if (errno == EEXIST) continue;
+            return {};
+        }
+        bool ok = true;
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(in, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            for (ssize_t done = 0; ok && done < n;) {
+                const ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) ok = false;
+                else done += w;
+            }
+            if (!ok) break;
+        }
         // On disk before the original is replaced, so a power cut cannot leave an empty copy.
-        int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return {};
-        const bool synced = ::fsync(fd) == 0;
-        ::close(fd);
-        return synced ? copy : std::string();
+        ok = ok && ::fsync(out) == 0;
+        ok = ::close(out) == 0 && ok;
+        if (!ok) {
+            ::unlink(copy.c_str());
+            return {};
+        }
+        return copy;
     }
     return {};
 }

@@ -228,6 +228,15 @@ TEST_F(ReadLimits, TheTemporaryFileIsNewAndOwnAndTheModeIsKept) {
     EXPECT_EQ(regular, 2) << "no temporary file is left";
 }
 
+TEST_F(ReadLimits, AKeptCopyNeverGoesThroughALinkPlantedAtItsName) {
+    const std::string file = at("settings.json"), elsewhere = at("elsewhere");
+    std::ofstream(file) << "{bad";
+    fs::create_symlink(elsewhere, file + ".bad-1"); // dangling: a copy through it would make "elsewhere"
+    EXPECT_EQ(Files::keepCopy(file), file + ".bad-2");
+    EXPECT_EQ(readFile(file + ".bad-2"), "{bad");
+    EXPECT_FALSE(fs::exists(elsewhere));
+}
+
 // --- settings.json ---------------------------------------------------------------------
 
 class SettingsFile : public ::testing::Test {
