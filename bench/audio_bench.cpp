@@ -8,6 +8,7 @@
 // vibrato, bass) and a one-second effect with a pitch sweep and vibrato.
 // Target: at most 20 ms for the loop (the median).
 #include "platform/audio/Mixer.h"
+#include "platform/audio/SoundData.h"
 #include "platform/audio/Synth.h"
 
 #include <benchmark/benchmark.h>

@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
           libbox2d-dev nlohmann-json3-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev)
+[ "${QUARN_CLANG:-0}" = 1 ] && packages+=(clang)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -63,20 +63,11 @@ Vec2 touchAtCentre(const RectInt& r) {
     return {static_cast<float>(r.x + r.w / 2), static_cast<float>(Screen::height() - (r.y + r.h / 2))};
 }
 
-/// Whether a touch there (pixels from the bottom-left) would land on a button on screen.
+/// Whether a touch there (pixels from the bottom-left) would land on the GUI (a button) rather
+/// than on the controls.
 bool onButton(Vec2 touch) {
-    const Vec2 at = touchToGui(touch);
-    auto inside = [&](const RectInt& r) {
-        return at.x >= static_cast<float>(r.x) && at.x < static_cast<float>(r.x + r.w) && at.y >= static_cast<float>(r.y) &&
-               at.y < static_cast<float>(r.y + r.h);
-    };
-    if (GuiModule* gui = GuiModule::current())
-        for (const RectInt& r : gui->buttons())
-            if (inside(r)) return true;
-    for (auto& o : SceneManager::activeScene().objects())
-        for (auto* b : o->getComponents<UIButton>())
-            if (b->shown() && inside(b->screenRect())) return true;
-    return false;
+    GuiModule* gui = GuiModule::current();
+    return gui && gui->takesPressAt(touchToGui(touch));
 }
 
 /// A play tap meant for `want` moved off the buttons on screen (on a small screen the pause

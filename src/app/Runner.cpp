@@ -24,10 +24,10 @@
 #include <cmath>
 #include <sys/resource.h>
 #include <unistd.h>
-#include <vector>
 #include <cstdio>
-#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace Quarn::App {
 namespace {
@@ -76,10 +76,14 @@ double currentRssMB() {
     return n == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : -1;
 }
 
-} // namespace
+// --- setup -------------------------------------------------------------------------------
 
-int run(const Options& o) {
+/// Checks the options and opens what the run reads and writes: the folders, the settings,
+/// the random seed and screen size, the input script and the event log. The game's statics
+/// start as at app start. Returns 0, or the exit status after one line on standard error.
+int setUp(const Options& o, InputScript& script) {
     using namespace Engine;
+    Registry::resetGameState();
     try {
         if (!o.assetDir.empty()) Files::setAssetDir(o.assetDir);
         if (!o.dataDir.empty()) Files::setDataDir(o.dataDir);
@@ -95,7 +99,6 @@ int run(const Options& o) {
     Random::seed(o.seedGiven ? o.seed : 0);
     Screen::setSize(o.width, o.height);
 
-    InputScript script;
     if (!o.inputFile.empty()) {
         try {
             script.load(o.inputFile, o.width, o.height);
@@ -111,169 +114,274 @@ int run(const Options& o) {
             return 2;
         }
     }
-    const int logSink = Log::attach([](const std::string& line) { EventLog::record("log", {{"text", line}}); });
-    struct Detach {
-        int id;
-        ~Detach() {
-            Log::detach(id);
-            EventLog::close();
-        }
-    } detach{logSink};
+    return 0;
+}
 
-    Audio::open(o.headless);
-    struct CloseAudio {
-        ~CloseAudio() { Audio::close(); }
-    } closeAudio;
-    SceneEvents sceneEvents;
-    Engine::Runtime engine;
-    PhysicsModule physics;
-    GuiModule gui(o.headless);
-    ServicesModule services;
-    engine.addModule(&physics);
-    engine.addModule(&gui);
-    engine.addModule(&services);
-    if (!o.ads.empty()) {
-        AdMode mode;
-        adModeFromName(o.ads, mode); // checked by the command line
-        LocalAdService::instance().setMode(mode);
+/// The engine log goes into the event log while this lives; the event log closes with it.
+class LogIntoEvents {
+public:
+    LogIntoEvents()
+        : id_(Engine::Log::attach([](const std::string& line) { Engine::EventLog::record("log", {{"text", line}}); })) {}
+    ~LogIntoEvents() {
+        Engine::Log::detach(id_);
+        Engine::EventLog::close();
     }
-    engine.addModule(&sceneEvents);
-    struct Shutdown {
-        Engine::Runtime& e;
-        ~Shutdown() { e.shutdown(); }
-    } shutdown{engine};
-    std::optional<std::string> sceneFailure;
-    engine.onSceneError = [&](const std::string& what) { sceneFailure = what; };
+    LogIntoEvents(const LogIntoEvents&) = delete;
+    LogIntoEvents& operator=(const LogIntoEvents&) = delete;
 
-    std::string first;
-    try {
-        engine.loadBuildList();
-        if (Files::exists(Files::assetDir() + "/physics.json")) Physics2D::loadCollisionMatrix(Files::assetDir() + "/physics.json");
-        if (Files::exists(Files::assetDir() + "/mixer.json")) Audio::loadMixerLayout(Files::assetDir() + "/mixer.json");
-        first = o.scene.empty() ? engine.buildList().at(0) : o.scene;
-        if (o.scene.empty()) {
-            // Start at the first scene of the build list that is there.
-            for (const auto& name : engine.buildList())
-                if (Files::exists(Quarn::Engine::Runtime::sceneFile(name))) {
-                    if (name != first) Log::write("Scene " + first + " is not there; starting at " + name);
-                    first = name;
-                    break;
-                }
+private:
+    int id_;
+};
+
+/// The sound output, open while this lives.
+class SoundOutput {
+public:
+    explicit SoundOutput(bool headless) { Engine::Audio::open(headless); }
+    ~SoundOutput() { Engine::Audio::close(); }
+    SoundOutput(const SoundOutput&) = delete;
+    SoundOutput& operator=(const SoundOutput&) = delete;
+};
+
+/// The scene a run starts at: the one asked for, else the first of the build list that is
+/// there. Throws std::out_of_range for an empty build list.
+std::string firstScene(const Options& o, const std::vector<std::string>& buildList) {
+    if (!o.scene.empty()) return o.scene;
+    const std::string& first = buildList.at(0);
+    for (const auto& name : buildList)
+        if (Engine::Files::exists(Engine::Runtime::sceneFile(name))) {
+            if (name != first) Engine::Log::write("Scene " + first + " is not there; starting at " + name);
+            return name;
         }
-        beforeFirstScene(o, first);
-        engine.loadSceneNow(first);
-    } catch (const DataError& e) {
-        std::fprintf(stderr, "quarn: %s\n", e.what());
-        return 2;
-    } catch (const std::out_of_range&) {
-        std::fprintf(stderr, "quarn: %s: scenes: the build list is empty\n", Files::displayPath(Files::assetDir() + "/build.json").c_str());
-        return 2;
+    return first;
+}
+
+/// One run of the game: the engine with its modules, the sound output and the log going into
+/// the event log. It goes in reverse: the scene while the modules are still there, then the
+/// modules, the engine, the sound output, and last the event log, so that what the teardown
+/// logs still reaches it.
+class Session {
+public:
+    explicit Session(const Options& o) : sound_(o.headless), gui(o.headless) {
+        engine.addModule(&physics);
+        engine.addModule(&gui);
+        engine.addModule(&services);
+        if (!o.ads.empty()) {
+            Engine::AdMode mode;
+            Engine::adModeFromName(o.ads, mode); // checked by the command line
+            Engine::LocalAdService::instance().setMode(mode);
+        }
+        engine.addModule(&sceneEvents);
+        engine.onSceneError = [this](const std::string& what) { sceneFailure_ = what; };
     }
+    ~Session() { engine.shutdown(); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
-    if (!o.headless) {
-        WindowOptions wo;
-        wo.width = o.width;
-        wo.height = o.height;
-        wo.seconds = o.secondsGiven ? o.seconds : 0;
-        Bot bot;
-        long long windowFrame = 0;
-        if (o.bot) wo.beforeFrame = [&] { bot.act(++windowFrame); };
-        wo.afterFrame = [&] { return !sceneFailure; };
-        // --timing in a window: the process's CPU time per frame shown, and its peak memory.
-        const double cpuBefore = cpuSeconds();
-        long long framesShown = 0;
-        const auto shownStart = std::chrono::steady_clock::now();
-        std::vector<float> frameCpuMs;
-        if (o.timing) {
-            auto inner = wo.afterFrame;
-            wo.afterFrame = [&, inner] { ++framesShown; return inner(); };
-            wo.frameCpu = [&](double s) { frameCpuMs.push_back(static_cast<float>(s * 1000.0)); };
-        }
-        int rc = runWindowLoop(engine, gui, wo);
-        if (o.timing && framesShown > 0) {
-            const double cpu = cpuSeconds() - cpuBefore;
-            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - shownStart).count();
-            // The main thread's CPU time in a frame (update, drawing, present), apart from the
-            // threads a software OpenGL driver rasterises on.
-            std::vector<float> sorted = frameCpuMs;
-            float median = 0, p99 = 0;
-            if (!sorted.empty()) {
-                std::sort(sorted.begin(), sorted.end());
-                median = sorted[sorted.size() / 2];
-                p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
-            }
-            std::fprintf(stderr,
-                         "{\"windowTiming\":{\"frames\":%lld,\"seconds\":%.2f,\"framesPerSecond\":%.1f,\"cpuMsPerFrame\":%.3f,"
-                         "\"mainThreadMedianMs\":%.3f,\"mainThreadP99Ms\":%.3f,\"peakRssMB\":%.1f}}\n",
-                         framesShown, wall, static_cast<double>(framesShown) / std::max(wall, 1e-9),
-                         1000.0 * cpu / static_cast<double>(framesShown), median, p99, peakRssMB());
-        }
-        if (sceneFailure) {
-            std::fprintf(stderr, "quarn: %s\n", sceneFailure->c_str());
+    /// Reads the build list, the layer collision matrix and the mixer layout, and loads the
+    /// first scene. Returns 0, or the exit status after one line on standard error.
+    int loadFirstScene(const Options& o) {
+        using namespace Engine;
+        try {
+            engine.loadBuildList();
+            if (Files::exists(Files::assetDir() + "/physics.json")) Physics2D::loadCollisionMatrix(Files::assetDir() + "/physics.json");
+            if (Files::exists(Files::assetDir() + "/mixer.json")) Audio::loadMixerLayout(Files::assetDir() + "/mixer.json");
+            const std::string first = firstScene(o, engine.buildList());
+            beforeFirstScene(o, first);
+            engine.loadSceneNow(first);
+        } catch (const DataError& e) {
+            std::fprintf(stderr, "quarn: %s\n", e.what());
+            return 2;
+        } catch (const std::out_of_range&) {
+            std::fprintf(stderr, "quarn: %s: scenes: the build list is empty\n", Files::displayPath(Files::assetDir() + "/build.json").c_str());
             return 2;
         }
-        return rc;
+        return 0;
     }
 
-    Bot bot;
-    auto screenshot = [&]() -> bool {
-        std::string error;
-        if (!saveScreenshot(o.screenshot, error)) {
-            std::fprintf(stderr, "quarn: --screenshot: %s\n", error.c_str());
-            return false;
-        }
+    /// Whether a scene asked for during the frames could not be read.
+    bool sceneFailed() const { return sceneFailure_.has_value(); }
+    /// Says so on standard error; true if it happened.
+    bool reportSceneFailure() const {
+        if (!sceneFailure_) return false;
+        std::fprintf(stderr, "quarn: %s\n", sceneFailure_->c_str());
         return true;
-    };
+    }
+
+private:
+    LogIntoEvents log_;
+    SoundOutput sound_;
+
+public:
+    SceneEvents sceneEvents;
+    Engine::Runtime engine;
+    Engine::PhysicsModule physics;
+    Engine::GuiModule gui;
+    Engine::ServicesModule services;
+
+private:
+    std::optional<std::string> sceneFailure_;
+};
+
+// --- timing --------------------------------------------------------------------------------
+
+/// --timing of a headless run: what the frames cost, measured outside the game's logic (which
+/// never sees it). The frame times are written into memory touched up front, so that filling
+/// them does not count as the game's memory growing.
+class HeadlessTiming {
+public:
+    HeadlessTiming(bool on, long long frames) : on_(on) {
+        if (on_) frameMs_.assign(static_cast<std::size_t>(frames), 0.0f);
+        start_ = std::chrono::steady_clock::now();
+    }
+    bool on() const { return on_; }
+    /// Frame `f` (1-based) took `ms` in the engine.
+    void frame(long long f, float ms, Engine::Runtime& engine) {
+        frameMs_[framesTimed_++] = ms;
+        maxObjects_ = std::max(maxObjects_, engine.activeScene().objectCount());
+        if (f == 3600) rssAfterMinute_ = currentRssMB();
+    }
+    /// One JSON line on standard error, for a run of `seconds` of game time.
+    void report(double seconds) {
+        frameMs_.resize(framesTimed_);
+        if (!on_ || frameMs_.empty()) return;
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        std::vector<float> sorted = frameMs_;
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+        const float median = sorted[sorted.size() / 2];
+        const float worst = *std::max_element(frameMs_.begin(), frameMs_.end());
+        const double rssEnd = currentRssMB();
+        std::fprintf(stderr,
+                     "{\"timing\":{\"frames\":%zu,\"wallSeconds\":%.3f,\"realTimeFactor\":%.1f,\"medianFrameMs\":%.4f,"
+                     "\"maxFrameMs\":%.3f,\"maxObjects\":%zu,\"peakRssMB\":%.1f,\"rssAfterMinuteMB\":%.1f,\"rssEndMB\":%.1f}}\n",
+                     frameMs_.size(), wall, seconds / std::max(wall, 1e-9), median, worst, maxObjects_, peakRssMB(), rssAfterMinute_,
+                     rssEnd);
+    }
+
+private:
+    bool on_;
+    std::vector<float> frameMs_;
+    std::size_t framesTimed_ = 0;
+    std::size_t maxObjects_ = 0;
+    double rssAfterMinute_ = -1;
+    std::chrono::steady_clock::time_point start_;
+};
+
+/// --timing in a window: the process's CPU time per frame shown, the main thread's (update,
+/// drawing, present; apart from the threads a software OpenGL driver rasterises on), and the
+/// peak memory.
+class WindowTiming {
+public:
+    WindowTiming() : cpuBefore_(cpuSeconds()), start_(std::chrono::steady_clock::now()) {}
+    /// Has the window loop report its frames to this.
+    void attach(Engine::WindowOptions& wo) {
+        auto inner = wo.afterFrame;
+        wo.afterFrame = [this, inner] {
+            ++framesShown_;
+            return inner();
+        };
+        wo.frameCpu = [this](double s) { frameCpuMs_.push_back(static_cast<float>(s * 1000.0)); };
+    }
+    /// One JSON line on standard error, if any frame was shown.
+    void report() const {
+        if (framesShown_ <= 0) return;
+        const double cpu = cpuSeconds() - cpuBefore_;
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        std::vector<float> sorted = frameCpuMs_;
+        float median = 0, p99 = 0;
+        if (!sorted.empty()) {
+            std::sort(sorted.begin(), sorted.end());
+            median = sorted[sorted.size() / 2];
+            p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+        }
+        std::fprintf(stderr,
+                     "{\"windowTiming\":{\"frames\":%lld,\"seconds\":%.2f,\"framesPerSecond\":%.1f,\"cpuMsPerFrame\":%.3f,"
+                     "\"mainThreadMedianMs\":%.3f,\"mainThreadP99Ms\":%.3f,\"peakRssMB\":%.1f}}\n",
+                     framesShown_, wall, static_cast<double>(framesShown_) / std::max(wall, 1e-9),
+                     1000.0 * cpu / static_cast<double>(framesShown_), median, p99, peakRssMB());
+    }
+
+private:
+    double cpuBefore_;
+    std::chrono::steady_clock::time_point start_;
+    long long framesShown_ = 0;
+    std::vector<float> frameCpuMs_;
+};
+
+// --- the loops -----------------------------------------------------------------------------
+
+bool saveScreenshotTo(const std::string& path) {
+    std::string error;
+    if (!Engine::saveScreenshot(path, error)) {
+        std::fprintf(stderr, "quarn: --screenshot: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+/// Runs the frames of a headless run, 60 to a second of game time, and the app-quit hooks
+/// after them. Returns 0, or the exit status after one line on standard error.
+int runHeadless(Session& s, const Options& o, InputScript& script) {
+    using namespace Engine;
+    Bot bot;
     const long long frames = std::llround(o.seconds * 60.0);
     const long long shotFrame = o.screenshotAt >= 0 ? std::max<long long>(1, std::llround(o.screenshotAt * 60.0)) : -1;
     bool shotTaken = false;
-    // --timing: what the run costs (measured outside the game's logic, which never sees it).
-    // The frame times are written into memory touched up front, so that filling them does not
-    // count as the game's memory growing.
-    std::vector<float> frameMs;
-    std::size_t framesTimed = 0;
-    if (o.timing) frameMs.assign(static_cast<std::size_t>(frames), 0.0f);
-    std::size_t maxObjects = 0;
-    double rssAfterMinute = -1;
-    const auto runStart = std::chrono::steady_clock::now();
+    HeadlessTiming timing(o.timing, frames);
     for (long long f = 1; f <= frames; ++f) {
         Input::beginFrame();
         script.apply(f);
         if (o.bot) bot.act(f);
         Audio::advance(1.0 / 60.0);
         const auto t0 = std::chrono::steady_clock::now();
-        engine.frame(1.0 / 60.0);
-        if (o.timing) {
-            frameMs[framesTimed++] = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            maxObjects = std::max(maxObjects, engine.activeScene().objectCount());
-            if (f == 3600) rssAfterMinute = currentRssMB();
-        }
-        if (sceneFailure) {
-            std::fprintf(stderr, "quarn: %s\n", sceneFailure->c_str());
-            return 2;
-        }
+        s.engine.frame(1.0 / 60.0);
+        if (timing.on()) timing.frame(f, std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count(), s.engine);
+        if (s.reportSceneFailure()) return 2;
         if (!o.screenshot.empty() && f == shotFrame) {
-            if (!screenshot()) return 1;
+            if (!saveScreenshotTo(o.screenshot)) return 1;
             shotTaken = true;
         }
     }
-    if (!o.screenshot.empty() && !shotTaken && !screenshot()) return 1;
-    frameMs.resize(framesTimed);
-    if (o.timing && !frameMs.empty()) {
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count();
-        std::vector<float> sorted = frameMs;
-        std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
-        const float median = sorted[sorted.size() / 2];
-        const float worst = *std::max_element(frameMs.begin(), frameMs.end());
-        const double rssEnd = currentRssMB();
-        std::fprintf(stderr,
-                     "{\"timing\":{\"frames\":%lld,\"wallSeconds\":%.3f,\"realTimeFactor\":%.1f,\"medianFrameMs\":%.4f,"
-                     "\"maxFrameMs\":%.3f,\"maxObjects\":%zu,\"peakRssMB\":%.1f,\"rssAfterMinuteMB\":%.1f,\"rssEndMB\":%.1f}}\n",
-                     frames, wall, o.seconds / std::max(wall, 1e-9), median, worst, maxObjects, peakRssMB(), rssAfterMinute, rssEnd);
+    if (!o.screenshot.empty() && !shotTaken && !saveScreenshotTo(o.screenshot)) return 1;
+    timing.report(o.seconds);
+    s.engine.appQuit();
+    return 0;
+}
+
+/// Runs the game in a window until it is closed (or its --seconds are up). Returns the exit status.
+int runInWindow(Session& s, const Options& o) {
+    Engine::WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.seconds = o.secondsGiven ? o.seconds : 0;
+    Bot bot;
+    long long windowFrame = 0;
+    if (o.bot) wo.beforeFrame = [&] { bot.act(++windowFrame); };
+    wo.afterFrame = [&] { return !s.sceneFailed(); };
+    WindowTiming timing;
+    if (o.timing) timing.attach(wo);
+    const int rc = Engine::runWindowLoop(s.engine, s.gui, wo);
+    if (o.timing) timing.report();
+    if (s.reportSceneFailure()) return 2;
+    return rc;
+}
+
+} // namespace
+
+int run(const Options& o) {
+    InputScript script;
+    if (const int rc = setUp(o, script)) return rc;
+    std::string summary;
+    {
+        Session session(o);
+        if (const int rc = session.loadFirstScene(o)) return rc;
+        if (!o.headless) return runInWindow(session, o);
+        if (const int rc = runHeadless(session, o, script)) return rc;
+        if (o.summary) summary = summaryJson(session.engine, session.sceneEvents.deaths);
     }
-    engine.appQuit();
-    // What was asked for must have reached its file (a full disk, /dev/full).
-    if (std::string error; (o.summary && !writeSummary(summaryJson(engine, sceneEvents.deaths), error)) || !EventLog::close(error)) {
+    // Once the session has gone (and logged its last), what was asked for must have reached
+    // its file: a full disk or /dev/full is a failed run, not a finished one.
+    std::string error;
+    if ((o.summary && !writeSummary(summary, error)) || !Engine::EventLog::close(error)) {
         std::fprintf(stderr, "quarn: %s\n", error.c_str());
         return 1;
     }

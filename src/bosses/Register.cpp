@@ -1,9 +1,12 @@
+#include "bosses/Boss.h"
 #include "platform/Reflect.h"
 
 namespace Quarn {
 
-// The component classes of this folder, by the names scene files use.
+// The component classes of this folder, by the names scene files use, and the reset
+// of the folder's statics (back as at app start).
 void registerBossesComponents() {
+    Engine::Registry::addReset([] { Boss::bossLoad.clear(); });
 }
 
 } // namespace Quarn

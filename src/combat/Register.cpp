@@ -16,7 +16,8 @@
 
 namespace Quarn {
 
-// The component classes of this folder, by the names scene files use.
+// The component classes of this folder, by the names scene files use, and the reset
+// of the folder's statics (back as at app start).
 void registerCombatComponents() {
     Engine::Registry::add<Damage>("Damage");
     Engine::Registry::add<nme>("nme");
@@ -31,6 +32,8 @@ void registerCombatComponents() {
     Engine::Registry::add<vinescirpt>("vinescirpt");
     Engine::Registry::add<Fallaway>("Fallaway");
     Engine::Registry::add<ignorecollision>("ignorecollision");
+
+    Engine::Registry::addReset([] { BaseEnemy::deathEvent.clear(); });
 }
 
 } // namespace Quarn

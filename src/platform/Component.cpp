@@ -14,15 +14,15 @@ const std::string& Component::className() const {
 
 void Component::awake() {}
 void Component::start() {}
-void Component::update() { unused_ |= HookUpdate; }
-void Component::fixedUpdate() { unused_ |= HookFixed; }
-void Component::lateUpdate() { unused_ |= HookLate; }
-void Component::onGUI() { unused_ |= HookGui; }
+void Component::update() {}
+void Component::fixedUpdate() {}
+void Component::lateUpdate() {}
+void Component::onGUI() {}
 void Component::onTriggerEnter(Collider&) {}
 void Component::onTriggerExit(Collider&) {}
 void Component::onDestroy() {}
-void Component::onAppPause() { unused_ |= HookPause; }
-void Component::onAppQuit() { unused_ |= HookQuit; }
+void Component::onAppPause() {}
+void Component::onAppQuit() {}
 
 void Component::startRoutine(Routine r) { Runtime::instance().startRoutine(this, std::move(r)); }
 

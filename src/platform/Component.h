@@ -1,12 +1,14 @@
 #pragma once
 // The base of every behaviour attached to a scene object, with the hooks the
-// frame loop calls. Override only the hooks a component needs: the loop stops
-// calling a hook that the component left as the base's.
+// frame loop calls. Override only the hooks a component needs: the loop calls a
+// per-frame hook only for classes that override it (worked out from the class's
+// type when it is registered or added), so an override may call the base's.
 #include "platform/Live.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"
 
 #include <string>
+#include <type_traits>
 
 namespace Quarn::Engine {
 
@@ -57,10 +59,27 @@ public:
 
     // Hook bits, for the loop's bookkeeping.
     enum Hook : unsigned {
-        HookUpdate = 1, HookFixed = 2, HookLate = 4, HookGui = 8, HookTrigger = 16,
-        HookPause = 32, HookQuit = 64, HookAll = 127
+        HookUpdate = 1, HookFixed = 2, HookLate = 4, HookGui = 8, HookPause = 16, HookQuit = 32,
+        HookAll = 63
     };
-    unsigned hooksUnused() const { return unused_; }
+    /// The hooks the loop calls for this component (those its class overrides; all of
+    /// them for a component of a class the engine has not seen).
+    unsigned hooks() const { return hooks_; }
+
+    /// The hooks class T overrides, from the types of its members: a hook T inherits
+    /// unchanged is still a member of Component, one that T or a base between them
+    /// overrides is a member of that class.
+    template <class T> static constexpr unsigned hooksOf() {
+        static_assert(std::is_base_of_v<Component, T>);
+        unsigned m = 0;
+        if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) m |= HookUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) m |= HookFixed;
+        if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) m |= HookLate;
+        if constexpr (!std::is_same_v<decltype(&T::onGUI), void (Component::*)()>) m |= HookGui;
+        if constexpr (!std::is_same_v<decltype(&T::onAppPause), void (Component::*)()>) m |= HookPause;
+        if constexpr (!std::is_same_v<decltype(&T::onAppQuit), void (Component::*)()>) m |= HookQuit;
+        return m;
+    }
 
 private:
     friend class SceneObject;
@@ -71,7 +90,7 @@ private:
     friend class Registry;
     SceneObject* object_ = nullptr;
     const ClassInfoBase* info_ = nullptr;
-    unsigned unused_ = 0;
+    unsigned hooks_ = HookAll;
     bool started_ = false;
     bool awoken_ = false;
     bool destroyPending_ = false;

@@ -13,6 +13,7 @@ struct State {
     FILE* file = nullptr;
     std::string path;
     std::string writeError; // the first failed write, reported by close()
+    std::string closedError; // what went wrong with the file last closed, until asked for
     bool memory = false;
     std::vector<std::string> lines;
 };
@@ -92,24 +93,27 @@ bool EventLog::open(const std::string& path, std::string& error) {
     }
     st().path = path;
     st().writeError.clear();
+    st().closedError.clear();
     return true;
 }
 
 void EventLog::close() {
-    std::string ignored;
-    close(ignored);
-}
-
-bool EventLog::close(std::string& error) {
     State& s = st();
-    if (!s.file) return true;
+    if (!s.file) return;
     if (std::fflush(s.file) != 0 && s.writeError.empty()) s.writeError = std::strerror(errno);
     if (std::ferror(s.file) && s.writeError.empty()) s.writeError = "write error";
     if (std::fclose(s.file) != 0 && s.writeError.empty()) s.writeError = std::strerror(errno);
     s.file = nullptr;
-    if (s.writeError.empty()) return true;
-    error = "cannot write " + s.path + ": " + s.writeError;
+    if (!s.writeError.empty()) s.closedError = "cannot write " + s.path + ": " + s.writeError;
     s.writeError.clear();
+}
+
+bool EventLog::close(std::string& error) {
+    close();
+    State& s = st();
+    if (s.closedError.empty()) return true;
+    error = s.closedError;
+    s.closedError.clear();
     return false;
 }
 

@@ -18,7 +18,8 @@ public:
     /// Opens the log file (truncating it); false with a reason on failure.
     static bool open(const std::string& path, std::string& error);
     static void close();
-    /// Closes the file; false with a one-line reason if any line could not be written.
+    /// Closes the file if it is open; false with a one-line reason if any line of the file
+    /// (closed now or by an earlier close()) could not be written.
     static bool close(std::string& error);
     static bool isOpen();
     /// Records one event of this type with its fields.

@@ -33,9 +33,10 @@ void Input::touchDown(int finger, Vec2 pos) {
         if (t.fingerId == finger) {
             t.position = pos;
             t.phase = TouchPhase::Began;
+            t.takenByGui = false;
             return;
         }
-    touches_.push_back({finger, pos, TouchPhase::Began});
+    touches_.push_back({finger, pos, TouchPhase::Began, false});
 }
 
 void Input::touchMove(int finger, Vec2 pos) {
@@ -55,6 +56,11 @@ void Input::touchUp(int finger, Vec2 pos) {
             if (t.phase != TouchPhase::Began) t.phase = TouchPhase::Ended;
             else pendingEnd_.push_back(finger);
         }
+}
+
+void Input::takeByGui(int finger) {
+    for (auto& t : touches_)
+        if (t.fingerId == finger) t.takenByGui = true;
 }
 
 void Input::keyDown(Key k) {

@@ -3,6 +3,11 @@
 // finger) with positions in pixels from the bottom-left corner, and keys
 // pressed in this frame. The window (or the headless script) fills it in
 // before each frame.
+//
+// A touch that begins on something of the GUI (a button, a widget or a panel,
+// a screen covering the game) belongs to the GUI: the GUI module marks it as
+// taken at the start of the frame, before any component runs, and game
+// controls that read raw touches leave a taken touch alone.
 #include "platform/Math.h"
 
 #include <string>
@@ -16,6 +21,7 @@ struct Touch {
     int fingerId = 0;
     Vec2 position;     ///< pixels from the bottom-left corner
     TouchPhase phase = TouchPhase::Began;
+    bool takenByGui = false; ///< began on the GUI, which keeps it for its whole life
 };
 
 enum class Key {
@@ -42,6 +48,8 @@ public:
     static void touchDown(int finger, Vec2 pos);
     static void touchMove(int finger, Vec2 pos);
     static void touchUp(int finger, Vec2 pos);
+    /// Marks the finger's touch as the GUI's (until the finger lifts).
+    static void takeByGui(int finger);
     static void keyDown(Key k);
     static void keyUp(Key k);
     static void reset();

@@ -158,12 +158,17 @@ bool SceneObject::isDescendantOf(const SceneObject* other) const {
 Component* SceneObject::addComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
-    if (!raw->info_) raw->info_ = Registry::find(std::type_index(typeid(*raw)));
+    if (!raw->info_) {
+        raw->info_ = Registry::find(std::type_index(typeid(*raw)));
+        if (raw->info_) raw->hooks_ = raw->info_->hooks;
+    }
     components_.push_back(std::move(c));
     Scene::contentsChanged();
     if (scene_ && Runtime::exists()) Runtime::instance().componentAdded(raw);
     return raw;
 }
+
+void SceneObject::setHooks(Component& c, unsigned hooks) { c.hooks_ = hooks; }
 
 void SceneObject::removeComponent(Component* c) {
     auto it = std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });

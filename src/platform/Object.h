@@ -76,9 +76,7 @@ public:
     template <class T> std::vector<T*> getComponentsInChildren() const;
     /// Adds a component (constructed by the caller); the engine hooks it up.
     Component* addComponent(std::unique_ptr<Component> c);
-    template <class T, class... A> T* addComponent(A&&... a) {
-        return static_cast<T*>(addComponent(std::make_unique<T>(std::forward<A>(a)...)));
-    }
+    template <class T, class... A> T* addComponent(A&&... a);
 
     // --- engine bookkeeping ---
     Scene* scene() const { return scene_; }
@@ -94,6 +92,7 @@ private:
     void refreshActive(bool parentActive);
     void touch() { ++transformVersion_; }
     void removeComponent(Component* c);
+    static void setHooks(Component& c, unsigned hooks);
 
     std::string tag_ = "Untagged";
     int layer_ = 0;
@@ -155,6 +154,12 @@ template <class T> T* componentCast(Component* c) {
         }
     }
     return dynamic_cast<T*>(c); // more classes than slots
+}
+
+template <class T, class... A> T* SceneObject::addComponent(A&&... a) {
+    auto c = std::make_unique<T>(std::forward<A>(a)...);
+    setHooks(*c, Component::hooksOf<T>());
+    return static_cast<T*>(addComponent(std::move(c)));
 }
 
 template <class T> T* SceneObject::getComponent() const {

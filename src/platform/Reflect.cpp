@@ -1,8 +1,6 @@
 #include "platform/Reflect.h"
 
 #include "platform/Log.h"
-#include "platform/audio/Audio.h"
-#include "platform/gfx/Picture.h"
 
 #include <cmath>
 #include <cstdio>
@@ -110,18 +108,14 @@ void FieldCodec<PictureRef>::read(PictureRef& v, const Data& d, LoadContext&, co
     if (d.isNull()) { v.name.clear(); return; }
     if (!d.isString()) detail::expected(p, "a picture name", d);
     v.name = d.asString();
-    if (v.name.empty()) return;
-    // Pictures are read (not yet drawn) when the data that names them is read.
-    if (!Pictures::exists(v.name)) p.fail("unknown picture \"" + v.name + "\"");
-    Pictures::get(v.name); // a broken picture file: its error names that file and place
+    if (!v.name.empty() && NameChecks::picture) NameChecks::picture(v.name, p);
 }
 
 void FieldCodec<ClipRef>::read(ClipRef& v, const Data& d, LoadContext&, const DataPath& p) {
     if (d.isNull()) { v.name.clear(); return; }
     if (!d.isString()) detail::expected(p, "a sound name", d);
     v.name = d.asString();
-    // Sounds are synthesised when the data that names them is read.
-    if (!v.name.empty() && !Audio::clip(v.name)) p.fail("unknown sound \"" + v.name + "\"");
+    if (!v.name.empty() && NameChecks::clip) NameChecks::clip(v.name, p);
 }
 
 void readRecord(void* owner, const std::vector<FieldInfo>& fields, const Data& d, LoadContext& ctx, const DataPath& p) {
@@ -186,6 +180,7 @@ struct RegistryStore {
     std::vector<std::unique_ptr<ClassInfoBase>> infos;
     std::map<std::string, ClassInfoBase*> byName;
     std::unordered_map<std::type_index, ClassInfoBase*> byType;
+    std::vector<std::function<void()>> resets;
 };
 RegistryStore& reg() {
     static RegistryStore* r = new RegistryStore(); // app lifetime
@@ -205,7 +200,10 @@ void Registry::addInfo(std::unique_ptr<ClassInfoBase> info) {
     r.infos.push_back(std::move(info));
 }
 
-void Registry::attachInfo(Component* c, const ClassInfoBase* info) { c->info_ = info; }
+void Registry::attachInfo(Component* c, const ClassInfoBase* info) {
+    c->info_ = info;
+    c->hooks_ = info->hooks;
+}
 
 const ClassInfoBase* Registry::find(const std::string& name) {
     auto& r = reg();
@@ -228,6 +226,14 @@ std::vector<std::string> Registry::names() {
 std::unique_ptr<Component> Registry::create(const std::string& name) {
     auto* info = find(name);
     return info ? info->create() : nullptr;
+}
+
+void Registry::addReset(std::function<void()> reset) {
+    if (reset) reg().resets.push_back(std::move(reset));
+}
+
+void Registry::resetGameState() {
+    for (const auto& reset : reg().resets) reset();
 }
 
 } // namespace Quarn::Engine

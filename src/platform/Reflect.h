@@ -54,6 +54,16 @@ struct ClipRef {
     bool operator==(const ClipRef&) const = default;
 };
 
+/// How the names of pictures and sounds are checked when the data naming them is read.
+/// The drawing and sound parts of the engine set theirs when they register their classes;
+/// without a check, any name is taken.
+struct NameChecks {
+    /// Fails `where` (DataPath::fail) if `name` cannot be used.
+    using Check = void (*)(const std::string& name, const DataPath& where);
+    static inline Check picture = nullptr;
+    static inline Check clip = nullptr;
+};
+
 /// What a data file's reader knows while it sets fields.
 class LoadContext {
 public:
@@ -335,6 +345,8 @@ public:
     std::vector<FieldInfo> fieldList;
     std::vector<OpInfo> opList;
     std::type_index type = typeid(void);
+    /// The frame hooks the class overrides (Component::Hook bits).
+    unsigned hooks = Component::HookAll;
 
     const FieldInfo* findField(const std::string& n) const;
     const OpInfo* findOp(const std::string& n) const;
@@ -400,6 +412,7 @@ public:
         auto info = std::make_unique<ClassInfo<T>>();
         info->name = name;
         info->type = typeid(T);
+        info->hooks = Component::hooksOf<T>();
         T::describe(*info);
         const ClassInfoBase* raw = info.get();
         info->create = [raw]() -> std::unique_ptr<Component> {
@@ -414,6 +427,14 @@ public:
     static std::vector<std::string> names();
     /// Makes a component of a registered class; nullptr if unknown.
     static std::unique_ptr<Component> create(const std::string& name);
+
+    /// Registers how to put statics back as they are at app start (instances reached through
+    /// static operations, handles to scene objects, events that outlive scenes). Each game
+    /// folder registers the reset of its statics beside its classes.
+    static void addReset(std::function<void()> reset);
+    /// Runs every registered reset, in the order they were registered: the game's statics as
+    /// at app start (tests start from here; the app when it begins).
+    static void resetGameState();
 
 private:
     static void addInfo(std::unique_ptr<ClassInfoBase> info);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 
 namespace Quarn::Engine {
 namespace {
@@ -187,12 +188,13 @@ void Runtime::awakeAll(const std::vector<Component*>& comps) {
 void Runtime::componentAdded(Component* c) { awakeAll({c}); }
 
 void Runtime::hookUp(Component* c) {
-    updateList_.push_back(c);
-    fixedList_.push_back(c);
-    lateList_.push_back(c);
-    guiList_.push_back(c);
-    pauseList_.push_back(c);
-    quitList_.push_back(c);
+    const unsigned h = c->hooks_;
+    if (h & Component::HookUpdate) updateList_.push_back(c);
+    if (h & Component::HookFixed) fixedList_.push_back(c);
+    if (h & Component::HookLate) lateList_.push_back(c);
+    if (h & Component::HookGui) guiList_.push_back(c);
+    if (h & Component::HookPause) pauseList_.push_back(c);
+    if (h & Component::HookQuit) quitList_.push_back(c);
 }
 
 void Runtime::runPendingStarts() {
@@ -214,26 +216,15 @@ void Runtime::runPendingStarts() {
 }
 
 template <class F>
-void Runtime::runHook(std::vector<Component*>& list, unsigned bit, F&& call) {
-    bool dropped = false;
-    // New entries are only added by runPendingStarts, never during this loop.
+void Runtime::runHook(std::vector<Component*>& list, F&& call) {
+    // New entries are only added by runPendingStarts, never during this loop; entries of
+    // destroyed components leave at the end of the frame (compactLists).
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (!c) continue;
-        if (c->unused_ & bit) {
-            list[i] = nullptr;
-            dropped = true;
-            continue;
-        }
         if (c->destroyPending_ || !c->enabled || !c->object_->activeInHierarchy_) continue;
         call(c);
-        if (c->unused_ & bit) {
-            list[i] = nullptr;
-            dropped = true;
-        }
     }
-    if (dropped) std::erase(list, nullptr);
 }
 
 // --- the frame ----------------------------------------------------------------
@@ -254,7 +245,7 @@ void Runtime::frame(double realSeconds) {
     stepsLastFrame_ = 0;
     while (accumulator_ + kTimeEpsilon >= Time::fixedDeltaTime && stepsLastFrame_ < kMaxStepsPerFrame) {
         Time::inFixedStep_ = true;
-        runHook(fixedList_, Component::HookFixed, [](Component* c) { c->fixedUpdate(); });
+        runHook(fixedList_, [](Component* c) { c->fixedUpdate(); });
         for (auto* m : modules_) m->physicsStep(Time::fixedDeltaTime);
         Time::inFixedStep_ = false;
         accumulator_ -= Time::fixedDeltaTime;
@@ -263,28 +254,28 @@ void Runtime::frame(double realSeconds) {
     }
     if (stepsLastFrame_ == kMaxStepsPerFrame && accumulator_ > Time::fixedDeltaTime) accumulator_ = 0; // no spiral
 
-    runHook(updateList_, Component::HookUpdate, [](Component* c) { c->update(); });
+    runHook(updateList_, [](Component* c) { c->update(); });
     runRoutines();
     runInvokes();
-    runHook(lateList_, Component::HookLate, [](Component* c) { c->lateUpdate(); });
+    runHook(lateList_, [](Component* c) { c->lateUpdate(); });
 
     flushDestroyed();
     if (pendingLoad_) doSceneLoad();
     for (auto* m : modules_) m->frameEnd();
 
     for (auto* m : modules_) m->guiBegin();
-    runHook(guiList_, Component::HookGui, [](Component* c) { c->onGUI(); });
+    runHook(guiList_, [](Component* c) { c->onGUI(); });
     for (auto* m : modules_) m->guiEnd();
 
     for (auto* m : modules_) m->draw();
 }
 
 void Runtime::appPause() {
-    runHook(pauseList_, Component::HookPause, [](Component* c) { c->onAppPause(); });
+    runHook(pauseList_, [](Component* c) { c->onAppPause(); });
 }
 
 void Runtime::appQuit() {
-    runHook(quitList_, Component::HookQuit, [](Component* c) { c->onAppQuit(); });
+    runHook(quitList_, [](Component* c) { c->onAppQuit(); });
 }
 
 // --- routines and delayed calls ------------------------------------------------
@@ -369,8 +360,9 @@ SceneObject* Runtime::instantiate(const SceneObject& original, std::optional<Vec
 
 void Runtime::destroy(SceneObject* o) {
     if (!o || o->destroyPending_ || o->isPrototype()) return;
+    // Marked at once so that lookups this frame skip the tree and a second request is a
+    // no-op; the memory goes at the end of the frame.
     destroyQueue_.push_back(o);
-    // Mark at once so that lookups this frame skip it; the memory goes at the end of the frame.
     std::vector<SceneObject*> stack{o};
     while (!stack.empty()) {
         SceneObject* s = stack.back();
@@ -381,7 +373,9 @@ void Runtime::destroy(SceneObject* o) {
 }
 
 void Runtime::destroy(Component* c) {
-    if (!c || c->destroyPending_) return;
+    if (!c || c->destroyPending_ || !c->object_ || c->object_->isPrototype()) return;
+    if (c->object_->destroyPending_) return; // it goes with its object
+    c->destroyPending_ = true;
     componentDestroyQueue_.push_back(c);
 }
 
@@ -390,43 +384,45 @@ void Runtime::flushDestroyed() {
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         auto comps = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
-        auto objs = std::move(destroyQueue_);
+        auto roots = std::move(destroyQueue_);
         destroyQueue_.clear();
 
-        for (auto* c : comps) {
-            if (c->destroyPending_) continue; // its object goes too
-            c->destroyPending_ = true;
-        }
-        // All objects of the destroyed trees, parents before children.
+        // Every object of the destroyed trees once, parents before children. A root asked
+        // for before one of its ancestors is already in that ancestor's tree.
+        std::unordered_set<SceneObject*> doomedSet;
         std::vector<SceneObject*> doomed;
-        for (auto* o : objs) {
+        auto underAnotherRoot = [&](SceneObject* o) {
+            for (SceneObject* a = o->parent_; a; a = a->parent_)
+                if (std::find(roots.begin(), roots.end(), a) != roots.end()) return true;
+            return false;
+        };
+        std::erase_if(roots, underAnotherRoot);
+        for (auto* o : roots) {
             std::vector<SceneObject*> stack{o};
             while (!stack.empty()) {
                 SceneObject* s = stack.back();
                 stack.pop_back();
+                if (!doomedSet.insert(s).second) continue;
                 doomed.push_back(s);
                 for (auto* ch : s->children_) stack.push_back(ch);
             }
         }
         for (auto* o : doomed)
             for (auto& c : o->components_) c->destroyPending_ = true;
+        // Single components whose object goes too go with it.
+        std::erase_if(comps, [&](Component* c) { return doomedSet.count(c->object_) != 0; });
         compactLists();
-        for (auto* c : comps)
-            if (std::find(doomed.begin(), doomed.end(), c->object_) == doomed.end()) c->onDestroy();
+        for (auto* c : comps) c->onDestroy();
         for (auto* o : doomed)
             for (auto& c : o->components_) c->onDestroy();
         for (auto* o : doomed)
             for (auto* m : modules_) m->beforeDestroy(*o);
-        // Free single components.
-        for (auto* c : comps) {
-            if (std::find(doomed.begin(), doomed.end(), c->object_) != doomed.end()) continue;
-            c->object_->removeComponent(c);
-        }
+        for (auto* c : comps) c->object_->removeComponent(c);
         // Detach the roots and free the trees.
-        for (auto* o : objs)
+        for (auto* o : roots)
             if (o->parent_) std::erase(o->parent_->children_, o);
         for (auto* o : doomed) o->parent_ = nullptr, o->children_.clear();
-        std::erase_if(scene_->objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroyPending_; });
+        std::erase_if(scene_->objects_, [&](const std::unique_ptr<SceneObject>& o) { return doomedSet.count(o.get()) != 0; });
         Scene::contentsChanged();
     }
 }

@@ -56,13 +56,13 @@ public:
     void loadBuildList();
     void setBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
     const std::vector<std::string>& buildList() const { return buildList_; }
+    /// The file a scene of that name is read from (assets/scenes/NAME.json).
+    static std::string sceneFile(const std::string& name);
     /// Loads a scene at once (start-up and tests); throws DataError. Either load at once
     /// drops a load that was asked for and not yet done.
     void loadSceneNow(const std::string& name);
     /// Loads a scene from a data value at once (tests).
     /// `file` names the data in error messages (default: the scene's file name).
-    /// The file a scene of that name is read from (assets/scenes/NAME.json).
-    static std::string sceneFile(const std::string& name);
     void loadSceneFromData(const std::string& name, const Data& desc, const std::string& file = "");
     /// Asks for a scene load at the end of this frame.
     void requestSceneLoad(const std::string& name);
@@ -117,7 +117,7 @@ private:
     void doSceneLoad();
     void unloadScene();
     void awakeAll(const std::vector<Component*>& comps);
-    template <class F> void runHook(std::vector<Component*>& list, unsigned bit, F&& call);
+    template <class F> void runHook(std::vector<Component*>& list, F&& call);
     void compactLists();
 
     std::unique_ptr<Scene> scene_;

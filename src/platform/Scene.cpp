@@ -217,7 +217,8 @@ SceneObject* makeInSink(SceneBuilder::Reader& r, const std::string& n) {
 
 } // namespace
 
-// Scene objects are friends of these; small accessors keep the reader above readable.
+// SceneBuilder is a friend of Scene, SceneObject, Component and Template: the reader above
+// sets their private parts (a component's object, a scene's settings) directly.
 void SceneBuilder::build(Scene& scene, const Data& desc, const std::string& file) {
     DataPath root(file);
     if (!desc.isObject()) root.fail("expected an object with \"objects\"");

@@ -63,6 +63,8 @@ void PlayerCharacterControl::update() {
     if (Input::touchCount() < 1 || !(Time::timeScale() > 0)) return;
     const Touch& touch = Input::getTouch(0);
     if (touch.position.x < 0 || touch.phase != TouchPhase::Began) return;
+    // A touch that went down on a button, a widget or a panel is the GUI's, not a control.
+    if (touch.takenByGui) return;
 
     const float halfHeight = static_cast<float>(Screen::height() / 2);
     if (!actionHalf(touch.position.x)) {

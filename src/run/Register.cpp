@@ -5,10 +5,12 @@
 #include "run/LevelManager.h"
 #include "run/LevelTransition.h"
 #include "run/ParallaxingObject.h"
+#include "run/RunData.h"
 
 namespace Quarn {
 
-// The component classes of this folder, by the names scene files use.
+// The component classes of this folder, by the names scene files use, and the reset
+// of the folder's statics (back as at app start).
 void registerRunComponents() {
     Engine::Registry::add<InitScene>("InitScene");
     Engine::Registry::add<MenuButtons>("MenuButtons");
@@ -18,6 +20,16 @@ void registerRunComponents() {
     Engine::Registry::add<CameraFollow>("CameraFollow");
     Engine::Registry::add<ParallaxingObject>("ParallaxingObject");
     Engine::Registry::add<LevelTransition>("LevelTransition");
+
+    Engine::Registry::addReset([] {
+        RunData::reset();
+        LevelManager::instance.reset();
+        CameraFollow::script.reset();
+        CameraFollow::position.reset();
+        LevelTransition::Camera.reset();
+        InitScene::optionsflag = false;
+        MenuButtons::optionsflag = false;
+    });
 }
 
 } // namespace Quarn

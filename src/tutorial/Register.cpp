@@ -2,7 +2,8 @@
 
 namespace Quarn {
 
-// The component classes of this folder, by the names scene files use.
+// The component classes of this folder, by the names scene files use, and the reset
+// of the folder's statics (back as at app start).
 void registerTutorialComponents() {
 }
 

@@ -26,11 +26,7 @@ public:
 
 class DamageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        PersistantData::reset();
-        w.loadScene(R"({"objects": []})");
-    }
-    void TearDown() override { PersistantData::reset(); }
+    void SetUp() override { w.loadScene(R"({"objects": []})"); }
 
     E::SceneObject* make(const std::string& name, const std::string& tag, E::SceneObject* parent = nullptr) {
         E::SceneObject* o = w.engine.activeScene().createObject(name, parent);

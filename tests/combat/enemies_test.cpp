@@ -67,9 +67,6 @@ std::string enemyScene(const EnemyBuild& s) {
 class EnemyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RunData::reset();
-        PersistantData::reset();
-        BaseEnemy::deathEvent.clear();
         E::Time::setTimeScale(1);
         E::EventLog::keepInMemory(true);
         E::EventLog::clearMemory();
@@ -87,9 +84,6 @@ protected:
     }
     void TearDown() override {
         w.reset();
-        BaseEnemy::deathEvent.clear();
-        RunData::reset();
-        PersistantData::reset();
         E::EventLog::keepInMemory(false);
         E::EventLog::clearMemory();
     }

@@ -104,6 +104,25 @@ TEST(JungleBot, KeepsRunningOverSeveralSeeds) {
     }
 }
 
+// Paused before the first tap, the Resume button resumes and nothing else: "Tap to Start",
+// full-screen beneath the pause panel, waits for a tap of its own.
+TEST(JungleTaps, ResumeBeforeTheFirstTapDoesNotPressTapToStartBeneath) {
+    const std::string script = tempPath("resume.json");
+    // The pause button (10, 10, 64 x 64 from the top-left), Resume, then the start tap.
+    std::ofstream(script) << R"([{"frame": 30, "touch": [42, 678]}, {"t": 1.0, "touch": [640, 545]},
+                                 {"t": 1.5, "touch": [640, 360]}])";
+    const std::string events = tempPath("resume.jsonl");
+    Result r = quarn("--headless --scene Jungle --seconds 2 --input '" + script + "' --events '" + events + "' --data-dir '" +
+                     freshDir("resume-data") + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string ev = readFile(events);
+    EXPECT_NE(ev.find("{\"frame\":31,\"time\":0.0166667,\"type\":\"pause\"}"), std::string::npos) << ev;
+    EXPECT_NE(ev.find("{\"frame\":62,\"time\":0.0166667,\"type\":\"unpause\"}"), std::string::npos) << ev;
+    EXPECT_EQ(count(ev, "\"type\":\"tap\""), 1) << ev;
+    EXPECT_NE(ev.find("{\"frame\":92,\"time\":0.516667,\"type\":\"tap\",\"action\":\"start\"}"), std::string::npos)
+        << "the game ran from the resume on, and started at the third tap\n" << ev;
+}
+
 // Drops reach the player in a real run: health pickups heal, and once a boss is beaten the
 // powerup pickups (held back before) add to the saved count.
 TEST(JunglePickups, HealthAlwaysAndPowerupsOnlyOnceABossIsBeaten) {

@@ -13,6 +13,7 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
+#include "tests/support/GameState.h"
 
 namespace QuarnTest {
 
@@ -25,11 +26,11 @@ protected:
         Quarn::Engine::Files::setDataDir(dir_);
         Quarn::Engine::Settings::reload();
         Quarn::Engine::Log::setEcho(false);
-        Quarn::PersistantData::reset();
+        Quarn::Test::resetGameStatics();
     }
     void TearDown() override {
         Quarn::Engine::Files::failNextWriteAt(Quarn::Engine::Files::FailAt::Nothing);
-        Quarn::PersistantData::reset();
+        Quarn::Test::resetGameStatics();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }

@@ -524,6 +524,55 @@ TEST(AudioSoundData, ErrorsNameTheFileAndPlace) {
     }
 }
 
+// Instruments named in sounds come from the asset folder's preset file; a bad or missing
+// file fails with its name and the place, when a sound first asks for a preset.
+TEST(AudioSoundData, PresetsComeFromTheAssetFoldersFile) {
+    namespace fs = std::filesystem;
+    const std::string oldAssets = Files::assetDir();
+    const std::string presets = "assets/sounds/presets/instruments.json";
+    struct Case {
+        const char* file; // nullptr: no preset file
+        std::string message; // empty: the sound is made
+    } cases[] = {
+        {R"({"beep": {"waveform": "sine", "volume": 0.3, "hitNote": "C5"}})", ""},
+        {R"({"kick": {"waveform": "sine"}})", "tracks[0].instrument: unknown instrument \"beep\""},
+        {R"({"beep": {"volume": "loud"}})", presets + ": beep.volume: expected a number, got a string"},
+        {R"({"beep": {"volume": 9}})", presets + ": beep.volume: must lie in [0, 4]"},
+        {R"({"beep": {"preset": "kick"}})", presets + ": beep.preset: unknown key"},
+        {R"({"beep": 3})", presets + ": beep: expected an object, got an integer"},
+        {R"(["beep"])", presets + ": expected an object, got a list"},
+        {R"({"beep": {"hitNote": "H2"}})", presets + ": beep.hitNote: \"H2\" is not a note"},
+        {R"({"beep": )", presets + ": "},
+        {nullptr, presets + ": "},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "no preset file");
+        // A folder of its own for each case: the presets are read once per folder.
+        const fs::path dir = fs::temp_directory_path() / ("quarn_presets_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
+        fs::create_directories(dir / "sounds" / "presets");
+        std::ofstream(dir / "sounds" / "beat.json")
+            << R"({"kind": "music", "bpm": 120, "beats": 1, "tracks": [{"instrument": "beep", "pattern": "x C4"}]})";
+        if (c.file) std::ofstream(dir / "sounds" / "presets" / "instruments.json") << c.file;
+        Files::setAssetDir(dir.string());
+        Audio::reset();
+        try {
+            const ClipPtr clip = Audio::clip("beat");
+            EXPECT_TRUE(c.message.empty()) << "accepted";
+            ASSERT_TRUE(clip);
+            EXPECT_GT(*std::max_element(clip->samples().begin(), clip->samples().end()), 0.01f);
+        } catch (const DataError& e) {
+            const std::string what = e.what();
+            ASSERT_FALSE(c.message.empty()) << what;
+            if (c.message.rfind(presets, 0) == 0) EXPECT_EQ(what.substr(0, c.message.size()), c.message);
+            else EXPECT_EQ(what, "assets/sounds/beat.json: " + c.message) << "named from the asset folder, as the presets are";
+        }
+        fs::remove_all(dir);
+    }
+    Audio::reset();
+    Files::setAssetDir(oldAssets);
+}
+
 TEST(AudioClips, LoadedByNameFromTheSoundsFolder) {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("quarn_audio_clips_" + std::to_string(::getpid()));

@@ -185,6 +185,148 @@ TEST_F(CoreTest, AComponentGoingCanStillLookAtItsObject) {
     EXPECT_NE(o->getComponent<Waiter>(), nullptr);
 }
 
+// --- destruction asked for more than once -------------------------------------------
+
+/// Counts the engine's last look at each object (beforeDestroy) by name.
+struct GoneCounter : EngineModule {
+    std::map<std::string, int> seen;
+    void beforeDestroy(SceneObject& o) override { ++seen[o.name]; }
+};
+
+/// Asks for destruction again from inside its own onDestroy: itself, its object, and `next`.
+class Chain : public Component {
+public:
+    Handle<SceneObject> next;
+    void onDestroy() override {
+        journal().push_back(object().name + ":destroy");
+        destroy(this);
+        destroy(&object());
+        destroy(next.get());
+    }
+    static void describe(ClassInfo<Chain>& c) { c.field("next", &Chain::next); }
+};
+
+struct DestroyCase {
+    const char* name;
+    std::vector<std::string> requests; // "P", "K" (objects) or "P.rec", "K.rec" (their Recorder)
+    std::vector<std::string> destroyed; // onDestroy calls, in order
+    std::map<std::string, int> gone;    // beforeDestroy calls by object
+    bool parentLeft;                    // P is still there afterwards
+};
+
+class Destruction : public CoreTest, public ::testing::WithParamInterface<DestroyCase> {};
+
+TEST_P(Destruction, HappensOnceHoweverOftenItIsAskedFor) {
+    const DestroyCase& c = GetParam();
+    GoneCounter counter;
+    engine->addModule(&counter);
+    load(R"({"objects":[{"name":"P","components":[{"type":"Recorder","tagName":"P"}],
+                         "children":[{"name":"K","components":[{"type":"Recorder","tagName":"K"}]}]}]})");
+    frame();
+    take();
+    SceneObject* p = engine->activeScene().find("P");
+    SceneObject* k = p->findChild("K");
+    for (const std::string& r : c.requests) {
+        SceneObject* o = r[0] == 'P' ? p : k;
+        if (r.size() > 1) destroy(o->getComponent<Recorder>());
+        else destroy(o);
+    }
+    frame();
+    std::vector<std::string> destroyed;
+    for (auto& j : take())
+        if (j.ends_with(":destroy")) destroyed.push_back(j);
+    EXPECT_EQ(destroyed, c.destroyed);
+    EXPECT_EQ(counter.seen, c.gone);
+    EXPECT_EQ(engine->activeScene().find("P") != nullptr, c.parentLeft);
+    engine->removeModule(&counter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, Destruction,
+    ::testing::Values(
+        DestroyCase{"ComponentTwice", {"P.rec", "P.rec"}, {"P:destroy"}, {}, true},
+        DestroyCase{"ObjectTwice", {"P", "P"}, {"P:destroy", "K:destroy"}, {{"P", 1}, {"K", 1}}, false},
+        DestroyCase{"ChildThenParent", {"K", "P"}, {"P:destroy", "K:destroy"}, {{"P", 1}, {"K", 1}}, false},
+        DestroyCase{"ParentThenChild", {"P", "K"}, {"P:destroy", "K:destroy"}, {{"P", 1}, {"K", 1}}, false},
+        DestroyCase{"ComponentThenItsObject", {"P.rec", "P"}, {"P:destroy", "K:destroy"}, {{"P", 1}, {"K", 1}}, false},
+        DestroyCase{"ChildComponentThenParent", {"K.rec", "P"}, {"P:destroy", "K:destroy"}, {{"P", 1}, {"K", 1}}, false},
+        DestroyCase{"ChildOnly", {"K", "K.rec"}, {"K:destroy"}, {{"K", 1}}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CoreTest, DestructionAskedForFromInsideOnDestroyHappensOnce) {
+    GoneCounter counter;
+    engine->addModule(&counter);
+    Registry::add<Chain>("Chain");
+    load(R"({"objects":[{"id":"a","name":"A","components":[{"type":"Chain","next":"@b"}]},
+                       {"id":"b","name":"B","components":[{"type":"Chain","next":"@a"}]},
+                       {"name":"C","components":[{"type":"Chain"}]}]})");
+    frame();
+    SceneObject* a = engine->activeScene().find("A");
+    destroy(a->getComponent<Chain>()); // its onDestroy then destroys A, which destroys B, which asks for A again
+    destroy(engine->activeScene().find("C"));
+    frame();
+    EXPECT_EQ(take(), (std::vector<std::string>{"A:destroy", "C:destroy", "B:destroy"}));
+    EXPECT_EQ(counter.seen, (std::map<std::string, int>{{"A", 1}, {"B", 1}, {"C", 1}}));
+    EXPECT_EQ(engine->activeScene().objectCount(), 0u);
+    engine->removeModule(&counter);
+}
+
+// --- which hooks the loop calls ---------------------------------------------------------
+
+int& hookCalls(const std::string& who) {
+    static std::map<std::string, int> calls;
+    return calls[who];
+}
+class CallsItsBase : public Component {
+public:
+    void update() override {
+        ++hookCalls("CallsItsBase");
+        Component::update();
+    }
+    void lateUpdate() override {
+        ++hookCalls("CallsItsBase.late");
+        Component::lateUpdate();
+    }
+};
+class MiddleBase : public Component {
+public:
+    void update() override { ++hookCalls(className().empty() ? "MiddleBase" : className()); }
+};
+class InheritsFromTheMiddle : public MiddleBase {
+public:
+    static void describe(ClassInfo<InheritsFromTheMiddle>&) {}
+};
+class OverridesAndCallsTheMiddle : public MiddleBase {
+public:
+    void update() override {
+        ++hookCalls("Overrides");
+        MiddleBase::update();
+    }
+    static void describe(ClassInfo<OverridesAndCallsTheMiddle>&) {}
+};
+
+class NoHooks : public Component {
+    void onDestroy() override {}
+};
+static_assert(Component::hooksOf<NoHooks>() == 0);
+static_assert(Component::hooksOf<InheritsFromTheMiddle>() == Component::HookUpdate);
+static_assert(Component::hooksOf<CallsItsBase>() == (Component::HookUpdate | Component::HookLate));
+
+TEST_F(CoreTest, OverridesThatCallTheirBaseKeepBeingCalled) {
+    Registry::add<InheritsFromTheMiddle>("InheritsFromTheMiddle");
+    Registry::add<OverridesAndCallsTheMiddle>("OverridesAndCallsTheMiddle");
+    load(R"({"objects":[{"name":"A","components":[{"type":"InheritsFromTheMiddle"},{"type":"OverridesAndCallsTheMiddle"}]}]})");
+    SceneObject* a = engine->activeScene().find("A");
+    a->addComponent<CallsItsBase>(); // not registered: its hooks come from its type as it is added
+    engine->instantiate(*a);         // a clone takes its hooks from the class
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(hookCalls("InheritsFromTheMiddle"), 10);
+    EXPECT_EQ(hookCalls("Overrides"), 10);
+    EXPECT_EQ(hookCalls("OverridesAndCallsTheMiddle"), 10);
+    EXPECT_EQ(hookCalls("CallsItsBase"), 5);
+    EXPECT_EQ(hookCalls("CallsItsBase.late"), 5);
+}
+
 struct ScaleCase {
     float scale;
     int framesFor1s; // frames of 1/60 s until a 1-second wait ends
@@ -245,6 +387,41 @@ TEST_F(CoreTest, DelayedCallsRunByNameAfterTheirDelayInGameTime) {
     engine->activeScene().find("A")->getComponent<Recorder>()->invoke("Nope", 0.0f);
     EXPECT_EQ(log.lines().size(), 1u);
 }
+
+/// Starts a frame wait from one of its hooks and notes the frame it was started in and
+/// the frame it resumed in.
+class StartsAWait : public Component {
+public:
+    std::string from;
+    long long startedIn = -1, resumedIn = -1;
+    Routine waitOneFrame() {
+        startedIn = Time::frameCount();
+        co_await WaitFrame{};
+        resumedIn = Time::frameCount();
+    }
+    void startFrom(const std::string& hook) {
+        if (from == hook && startedIn < 0) startRoutine(waitOneFrame());
+    }
+    void start() override { startFrom("start"); }
+    void fixedUpdate() override { startFrom("fixedUpdate"); }
+    void update() override { startFrom("update"); }
+    void lateUpdate() override { startFrom("lateUpdate"); }
+    static void describe(ClassInfo<StartsAWait>& c) { c.field("from", &StartsAWait::from); }
+};
+
+class FrameWaitStartedInAFrame : public CoreTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FrameWaitStartedInAFrame, ResumesInTheNextFrameNotTheSameOne) {
+    static bool once = [] { Registry::add<StartsAWait>("StartsAWait"); return true; }();
+    (void)once;
+    load(std::string(R"({"objects":[{"name":"W","components":[{"type":"StartsAWait","from":")") + GetParam() + R"("}]}]})");
+    auto* w = engine->activeScene().find("W")->getComponent<StartsAWait>();
+    for (int i = 0; i < 4; ++i) engine->frame(0.025); // a physics step in every frame
+    ASSERT_GE(w->startedIn, 1);
+    EXPECT_EQ(w->resumedIn, w->startedIn + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, FrameWaitStartedInAFrame, ::testing::Values("start", "fixedUpdate", "update", "lateUpdate"));
 
 TEST_F(CoreTest, RoutinesEndWithTheirComponent) {
     load(R"({"objects":[{"name":"W","components":[{"type":"Waiter"}]}]})");

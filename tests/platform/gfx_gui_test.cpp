@@ -21,8 +21,10 @@ protected:
         ASSERT_NE(probe, nullptr);
         world.frame();
     }
-    /// Presses finger 1 at `down`, optionally moves it, and lifts it at `up` (touch positions).
+    /// Presses finger 1 at `down`, optionally moves it, and lifts it at `up` (touch positions),
+    /// once the probe's buttons have been drawn.
     void tap(Vec2 down, Vec2 up, const std::vector<Vec2>& moves = {}) {
+        world.frame();
         world.queue([=] { Input::touchDown(1, down); });
         world.frame();
         for (Vec2 m : moves) {
@@ -64,6 +66,7 @@ TEST_F(GuiTest, ButtonEdgesOfTopLeftRectangleAgainstBottomLeftTouches) {
 
 TEST_F(GuiTest, AnswersInThePassOfTheRelease) {
     probe->rects = {{0, 0, 100, 100}};
+    world.frame();
     world.queue([] { Input::touchDown(1, fromGui(50, 50)); });
     world.frame();
     world.frame();
@@ -111,6 +114,7 @@ TEST_F(GuiTest, OneTapActsOnceEvenForTwoButtonsWithOneRectangle) {
 
 TEST_F(GuiTest, TwoFingersPressTwoButtons) {
     probe->rects = {{0, 0, 100, 100}, {200, 0, 100, 100}};
+    world.frame();
     world.queue([] {
         Input::touchDown(1, fromGui(50, 50));
         Input::touchDown(2, fromGui(250, 50));

@@ -225,6 +225,33 @@ TEST_F(PhysicsFixture, ObjectMovedIntoTriggerIsNoticedAtTheNextStep) {
     EXPECT_EQ(enemyProbe->exits, 1);
 }
 
+/// Starts a one-frame wait when something enters its trigger area.
+class WaitsOnEnter : public Component {
+public:
+    long long enteredIn = -1, resumedIn = -1;
+    Routine waitOneFrame() {
+        co_await WaitFrame{};
+        resumedIn = Time::frameCount();
+    }
+    void onTriggerEnter(Collider&) override {
+        enteredIn = Time::frameCount();
+        startRoutine(waitOneFrame());
+    }
+};
+
+TEST_F(PhysicsFixture, AFrameWaitStartedByATriggerResumesInTheNextFrame) {
+    SceneObject* area = object("Area", {0, 0});
+    box(area, {2, 2}, true);
+    auto* waits = area->addComponent<WaitsOnEnter>();
+    SceneObject* ball = object("Ball", {0, 5}, Body::Dynamic);
+    circle(ball, 0.2f);
+    step();
+    ball->setPosition({0, 0, 0});
+    step(3);
+    ASSERT_GE(waits->enteredIn, 1);
+    EXPECT_EQ(waits->resumedIn, waits->enteredIn + 1);
+}
+
 TEST_F(PhysicsFixture, BodiesAreDrawnBetweenTheirLastTwoStepsUntilTeleported) {
     SceneObject* runner = object("Runner", {0, 0}, Body::Dynamic);
     box(runner, {1, 1});

@@ -12,8 +12,6 @@ using Engine::Settings;
 
 class LeftHandedToggleTest : public ::testing::Test {
 protected:
-    void SetUp() override { LeftHandedToggle::lefthanded = false; }
-    void TearDown() override { LeftHandedToggle::lefthanded = false; }
     void load() {
         world.loadScene(R"({"objects": [
           {"name": "Toggle", "id": "toggle", "components": [{"type": "UIToggle",

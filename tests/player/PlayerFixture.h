@@ -75,11 +75,6 @@ inline std::string groundJson(float x, float width, const std::string& name = "G
 class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RunData::reset();
-        PersistantData::reset();
-        Boss::bossLoad.clear();
-        LeftHandedToggle::lefthanded = false;
-        ShotCollision::charControl.reset();
         Engine::Time::setTimeScale(1);
         Engine::Input::reset();
         world = std::make_unique<TestWorld>();
@@ -89,9 +84,6 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        RunData::reset();
-        PersistantData::reset();
-        LeftHandedToggle::lefthanded = false;
         Engine::Time::setTimeScale(1);
         Engine::Input::reset();
     }

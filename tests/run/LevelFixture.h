@@ -44,9 +44,6 @@ inline std::string levelSceneJson(const LevelSpec& s) {
 class LevelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RunData::reset();
-        PersistantData::reset();
-        Boss::bossLoad.clear();
         Engine::Time::setTimeScale(1);
         Engine::Input::reset();
         world = std::make_unique<TestWorld>();
@@ -57,9 +54,6 @@ protected:
     void TearDown() override {
         world.reset();
         services.reset();
-        RunData::reset();
-        PersistantData::reset();
-        Boss::bossLoad.clear();
         Engine::Time::setTimeScale(1);
         Engine::Input::reset();
     }

@@ -1,5 +1,6 @@
 #include "powerups/DoubleJump.h"
 #include "run/RunData.h"
+#include "tests/support/GameState.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,8 @@ namespace {
 
 class RunDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { RunData::reset(); }
-    void TearDown() override { RunData::reset(); }
+    void SetUp() override { Quarn::Test::resetGameStatics(); }
+    void TearDown() override { Quarn::Test::resetGameStatics(); }
 };
 
 // Without a run every read is neutral and every write leaves no trace.

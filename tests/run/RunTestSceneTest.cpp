@@ -80,6 +80,7 @@ TEST_F(RunTestScene, FrozenTappedRunningFallingDyingAndTheLevelEnd) {
 
 TEST_F(RunTestScene, TouchesShootSlideAndJumpTheGap) {
     tap(640, 360);
+    world->frame(); // "Tap to Start" is drawn in the pass that answers the tap, gone from the next
     auto* control = pc()->object().getComponent<PlayerCharacterControl>();
     auto* anim = pc()->object().getComponent<Engine::Animator>();
     ASSERT_NE(control, nullptr);

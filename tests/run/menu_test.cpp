@@ -17,15 +17,7 @@ namespace {
 class MenuFlow : public ::testing::Test {
 protected:
     void SetUp() override {
-        RunData::reset();
-        InitScene::optionsflag = false;
-        MenuButtons::optionsflag = false;
-        PersistantData::reset();
         PersistantData::Load(); // defaults: no boss beaten
-    }
-    void TearDown() override {
-        RunData::reset();
-        PersistantData::reset();
     }
     void load(const std::string& sceneName) {
         w.loadScene(R"({"objects":[

@@ -1,6 +1,6 @@
 #pragma once
 // A headless test world with the local services in the frame loop, the event
-// log kept in memory, and no run or progress left over from another test.
+// log kept in memory; the test world leaves no run or progress over from another test.
 #include "persistence/PersistantData.h"
 #include "platform/EventLog.h"
 #include "platform/Log.h"
@@ -22,16 +22,12 @@ public:
         Engine::Log::setEcho(false);
         Engine::EventLog::keepInMemory(true);
         Engine::EventLog::clearMemory();
-        PersistantData::reset();
-        RunData::reset();
         Engine::LocalAdService::instance().setMode(std::nullopt);
     }
     ~ServicesWorld() {
         Engine::EventLog::keepInMemory(false);
         Engine::EventLog::clearMemory();
         Engine::Log::setEcho(true);
-        PersistantData::reset();
-        RunData::reset();
     }
 
     /// Event-log lines of one type.

@@ -1,7 +1,7 @@
 #pragma once
 // A headless engine for tests: physics, GUI (no window) and sound (no
-// hardware), every component registered, a seeded random source and a fresh
-// data folder.
+// hardware), every component registered, the game's statics as at app start
+// (on the way in and out), a seeded random source and a fresh data folder.
 #include "app/GameRegistry.h"
 #include "platform/Data.h"
 #include "platform/Runtime.h"
@@ -13,6 +13,7 @@
 #include "platform/gfx/Gui.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/ServicesModule.h"
+#include "tests/support/GameState.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -47,7 +48,7 @@ private:
 class TestWorld {
 public:
     explicit TestWorld(std::uint64_t seed = 1) {
-        registerAllComponents();
+        resetGameStatics();
         Engine::Random::seed(seed);
         Engine::Files::setDataDir(data.path());
         Engine::Settings::reload();
@@ -64,6 +65,7 @@ public:
     ~TestWorld() {
         engine.shutdown();
         Engine::Audio::close();
+        resetGameStatics(); // nothing of this test's run reaches the next test
     }
 
     /// Loads a scene from JSON text (named `name`).

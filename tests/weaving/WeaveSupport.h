@@ -84,7 +84,6 @@ public:
                                             "components": [{"type": "TestPiece"}]})");
         RunData::NewRun(false);
     }
-    ~WeaveWorld() { RunData::reset(); }
 
     /// Loads `objects` (a JSON list body) plus an inactive level manager at `difficulty`
     /// (inactive: it never starts, so it neither freezes time nor changes the difficulty).

@@ -98,6 +98,10 @@ void Audio::reset() {
 }
 
 void Audio::registerComponents() {
+    // Sounds are synthesised when the data that names them is read.
+    NameChecks::clip = [](const std::string& name, const DataPath& where) {
+        if (!clip(name)) where.fail("unknown sound \"" + name + "\"");
+    };
     if (!Registry::find("AudioSource")) Registry::add<AudioSource>("AudioSource");
 }
 

@@ -52,13 +52,14 @@ void SDLCALL fillBuffer(void* userdata, Uint8* stream, int len) {
 } // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(Mixer& mixer, std::string& error) {
-    bool ownsSubsystem = false;
+    // SDL's audio starts here unless it runs already, and then stops with the device.
+    std::unique_ptr<SdlSubsystems> audio;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        audio = std::make_unique<SdlSubsystems>(SDL_INIT_AUDIO);
+        if (!audio->ok()) {
             error = SDL_GetError();
             return nullptr;
         }
-        ownsSubsystem = true;
     }
     SDL_AudioSpec want{};
     want.freq = kAudioSampleRate;
@@ -73,17 +74,15 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(Mixer& mixer, std::string& 
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) {
         error = SDL_GetError();
-        if (ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(mixer, id, ownsSubsystem));
+    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(mixer, id, std::move(audio)));
     SDL_PauseAudioDevice(id, 0);
     return device;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    SDL_CloseAudioDevice(id_); // waits for the callback to return
-    if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_CloseAudioDevice(id_); // waits for the callback to return; SDL's audio stops after it
 }
 
 } // namespace Quarn::Engine

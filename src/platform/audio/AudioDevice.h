@@ -6,6 +6,7 @@
 //    keep what it mixed for inspection.
 //  - SdlAudioDevice: SDL2's audio device at 48 kHz, 32-bit float, stereo; its
 //    audio thread calls Mixer::mix.
+#include "platform/Sdl.h"
 #include "platform/audio/Mixer.h"
 
 #include <cstdint>
@@ -72,10 +73,10 @@ public:
     void advance(double) override {}
 
 private:
-    SdlAudioDevice(Mixer& mixer, std::uint32_t id, bool ownsSubsystem)
-        : AudioDevice(mixer), id_(id), ownsSubsystem_(ownsSubsystem) {}
+    SdlAudioDevice(Mixer& mixer, std::uint32_t id, std::unique_ptr<SdlSubsystems> audio)
+        : AudioDevice(mixer), audio_(std::move(audio)), id_(id) {}
+    std::unique_ptr<SdlSubsystems> audio_; ///< SDL's audio, when this device started it
     std::uint32_t id_;
-    bool ownsSubsystem_;
 };
 
 } // namespace Quarn::Engine

@@ -1,5 +1,7 @@
 #include "platform/audio/SoundData.h"
 
+#include "platform/Files.h"
+
 #include <cmath>
 #include <initializer_list>
 #include <sstream>
@@ -67,17 +69,17 @@ Waveform readWaveform(const Data& d, const DataPath& where) {
 
 constexpr double kMaxMusicSeconds = 180.0; // a clip is kept whole in memory: 69 MB of stereo at this length
 
+// The keys of an instrument: "preset" and the values it gives.
 constexpr std::initializer_list<const char*> kInstrumentKeys = {
     "preset", "waveform", "envelope", "volume", "duty", "noise", "lowpass", "highpass",
     "detune", "pitchDrop", "pitchDropTime", "vibrato", "hitNote"};
+constexpr std::initializer_list<const char*> kPresetKeys = {
+    "waveform", "envelope", "volume", "duty", "noise", "lowpass", "highpass",
+    "detune", "pitchDrop", "pitchDropTime", "vibrato", "hitNote"};
 
-// Reads the instrument keys of an object (the other keys are the caller's to check).
-Instrument readInstrumentKeys(const Data& d, const DataPath& where) {
-    Instrument ins;
-    if (const Data* p = d.find("preset")) {
-        const std::string& name = readString(*p, where.member("preset"));
-        if (!instrumentPreset(name, ins)) where.member("preset").fail("unknown instrument \"" + name + "\"");
-    }
+// Reads the values an instrument object gives over `ins` ("preset" and the keys other than an
+// instrument's are the caller's to check).
+void readInstrumentValues(const Data& d, const DataPath& where, Instrument& ins) {
     if (const Data* w = d.find("waveform")) ins.waveform = readWaveform(*w, where.member("waveform"));
     if (const Data* e = d.find("envelope")) {
         const DataPath ep = where.member("envelope");
@@ -107,20 +109,62 @@ Instrument readInstrumentKeys(const Data& d, const DataPath& where) {
         ins.hitNote = noteNumber(n);
         if (ins.hitNote < 0) where.member("hitNote").fail("\"" + n + "\" is not a note");
     }
+}
+
+Instrument presetOrFail(const std::string& name, const DataPath& where) {
+    Instrument ins;
+    if (!instrumentPreset(name, ins)) where.fail("unknown instrument \"" + name + "\"");
+    return ins;
+}
+
+// Reads the instrument keys of an object, a preset's values first (the other keys are the
+// caller's to check).
+Instrument readInstrumentKeys(const Data& d, const DataPath& where) {
+    Instrument ins;
+    if (const Data* p = d.find("preset")) ins = presetOrFail(readString(*p, where.member("preset")), where.member("preset"));
+    readInstrumentValues(d, where, ins);
     return ins;
 }
 
 } // namespace
 
 Instrument readInstrument(const Data& d, const DataPath& where) {
-    if (d.isString()) {
-        Instrument ins;
-        if (!instrumentPreset(d.asString(), ins)) where.fail("unknown instrument \"" + d.asString() + "\"");
-        return ins;
-    }
+    if (d.isString()) return presetOrFail(d.asString(), where);
     if (!d.isObject()) where.fail(std::string("expected an instrument name or object, got ") + d.kindName());
     rejectUnknownKeys(d, where, kInstrumentKeys);
     return readInstrumentKeys(d, where);
+}
+
+std::map<std::string, Instrument> readInstrumentPresets(const Data& d, const DataPath& where) {
+    requireObject(d, where);
+    std::map<std::string, Instrument> presets;
+    for (const auto& [name, desc] : d.members()) {
+        const DataPath p = where.member(name);
+        if (name.empty()) p.fail("a preset needs a name");
+        requireObject(desc, p);
+        rejectUnknownKeys(desc, p, kPresetKeys);
+        readInstrumentValues(desc, p, presets[name]);
+    }
+    return presets;
+}
+
+std::string instrumentPresetsFile() { return Files::assetDir() + "/sounds/presets/instruments.json"; }
+
+bool instrumentPreset(const std::string& name, Instrument& out) {
+    struct Read {
+        std::string file;
+        std::map<std::string, Instrument> presets;
+    };
+    static Read read; // read again when the asset folder changes
+    const std::string file = instrumentPresetsFile();
+    if (read.file != file) {
+        auto presets = readInstrumentPresets(Data::loadJsonFile(file), DataPath(Files::displayPath(file)));
+        read = {file, std::move(presets)};
+    }
+    const auto it = read.presets.find(name);
+    if (it == read.presets.end()) return false;
+    out = it->second;
+    return true;
 }
 
 EffectDesc readEffect(const Data& d, const DataPath& where) {

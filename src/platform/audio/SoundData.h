@@ -17,6 +17,13 @@
 // "pitch" (Hz, or [start, end]), "duration" and "seed"; music gives its length
 // as "beats" or as "bars" × "beatsPerBar" (4 by default).
 //
+// The presets that "preset" (or an instrument given by name) picks are in
+// assets/sounds/presets/instruments.json, each an instrument object without "preset":
+//   {"kick": {"waveform": "sine", "envelope": {"attack": 0.001, "decay": 0.28, "sustain": 0},
+//             "pitchDrop": 24, "hitNote": "E1"},
+//    "bass": {"waveform": "saw", "lowpass": 700}}
+// A key a preset leaves out keeps the value of an instrument given as an empty object.
+//
 // The mixer layout:
 //   {"groups": [{"name": "Music", "parent": "Master", "volume": 0, "expose": "MusicVolume"},
 //               {"name": "MusicPlayback", "parent": "Music"}],
@@ -27,10 +34,21 @@
 #include "platform/audio/Mixer.h"
 #include "platform/audio/Synth.h"
 
+#include <map>
+#include <string>
+
 namespace Quarn::Engine {
 
 /// Reads an instrument description (a preset name or an object).
 Instrument readInstrument(const Data& d, const DataPath& where);
+/// Reads a file of instrument presets (see above): name -> instrument.
+std::map<std::string, Instrument> readInstrumentPresets(const Data& d, const DataPath& where);
+/// The file the presets are read from: "<asset dir>/sounds/presets/instruments.json".
+std::string instrumentPresetsFile();
+/// The preset of that name from that file, read on first use (again when the asset folder
+/// changes). False for an unknown name; DataError naming the file and the place for a bad
+/// or missing file.
+bool instrumentPreset(const std::string& name, Instrument& out);
 EffectDesc readEffect(const Data& d, const DataPath& where);
 MusicDesc readMusic(const Data& d, const DataPath& where);
 /// Reads a sound description of either kind and synthesises its clip.

@@ -52,10 +52,6 @@ struct Instrument {
     int hitNote = 48;            ///< MIDI note of a hit ("x"/"X") in a pattern (48 = C3)
 };
 
-/// A built-in instrument by name: "kick", "snare", "hat", "openhat", "tom",
-/// "bass", "lead", "pluck", "pad", "bell". False for an unknown name.
-bool instrumentPreset(const std::string& name, Instrument& out);
-
 /// A one-shot effect.
 struct EffectDesc {
     Instrument instrument;       ///< waveform, filters, envelope (its release ends at the clip's end)

@@ -29,14 +29,13 @@ void tintTexture(SDL_Texture* tex, Color c) {
     SDL_SetTextureAlphaMod(tex, byte(c.a));
 }
 
-SDL_Texture* textureFromRgba(SDL_Renderer* r, const std::uint8_t* rgba, int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+SdlTexture textureFromRgba(SDL_Renderer* r, const std::uint8_t* rgba, int w, int h) {
+    const SdlSurface s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32));
     if (!s) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-    SDL_FreeSurface(s);
+    SdlTexture t(SDL_CreateTextureFromSurface(r, s.get()));
     if (t) {
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
     }
     return t;
 }
@@ -113,19 +112,11 @@ Canvas::Canvas(SDL_Renderer* r, SDL_Surface* direct) : r_(r), direct_(direct) {
     white_ = textureFromRgba(r_, px.data(), n, n);
 }
 
-Canvas::~Canvas() {
-    for (auto& [n, t] : pictures_)
-        if (t) SDL_DestroyTexture(t);
-    for (auto& [k, e] : texts_)
-        if (e.tex) SDL_DestroyTexture(e.tex);
-    if (white_) SDL_DestroyTexture(white_);
-}
+Canvas::~Canvas() = default;
 
 void Canvas::dropStalePictures() {
     // A picture defined again: everything drawn from the old descriptions goes.
     if (pictureGeneration_ == Pictures::generation()) return;
-    for (auto& [n, t] : pictures_)
-        if (t) SDL_DestroyTexture(t);
     pictures_.clear();
     soft_.clear();
     softBytes_ = 0;
@@ -139,12 +130,11 @@ SDL_Texture* Canvas::pictureTexture(const std::string& name, float* wUnits, floa
     if (wUnits) *wUnits = def->size.x;
     if (hUnits) *hUnits = def->size.y;
     auto it = pictures_.find(name);
-    if (it != pictures_.end()) return it->second;
+    if (it != pictures_.end()) return it->second.get();
     PictureImage img = rasterise(*def);
-    SDL_Texture* t = textureFromRgba(r_, img.rgba.data(), img.width, img.height);
+    SdlTexture t = textureFromRgba(r_, img.rgba.data(), img.width, img.height);
     if (!t) Log::write("Picture " + name + ": cannot make a texture: " + SDL_GetError());
-    pictures_[name] = t;
-    return t;
+    return (pictures_[name] = std::move(t)).get();
 }
 
 const Canvas::SoftEntry* Canvas::softPicture(const std::string& name, int w, int h) {
@@ -219,18 +209,17 @@ const Canvas::TextEntry* Canvas::textTexture(const std::string& text, int size, 
     e.lastUsed = frame_;
     if (TTF_Font* font = Fonts::get(size, bold)) {
         // The colour goes into the texture: colour modulation is a slow path of the software renderer.
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{byte(c.r), byte(c.g), byte(c.b), 255})) {
-            e.tex = SDL_CreateTextureFromSurface(r_, s);
+        if (const SdlSurface s{TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{byte(c.r), byte(c.g), byte(c.b), 255})}) {
+            e.tex.reset(SDL_CreateTextureFromSurface(r_, s.get()));
             e.w = s->w;
             e.h = s->h;
-            SDL_FreeSurface(s);
             if (e.tex) {
-                SDL_SetTextureBlendMode(e.tex, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(e.tex, SDL_ScaleModeLinear);
+                SDL_SetTextureBlendMode(e.tex.get(), SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(e.tex.get(), SDL_ScaleModeLinear);
             }
         }
     }
-    return &texts_.emplace(std::move(key), e).first->second;
+    return &texts_.emplace(std::move(key), std::move(e)).first->second;
 }
 
 void Canvas::preload(const Scene& s) {
@@ -267,11 +256,7 @@ void Canvas::drawFrame(const GuiModule& gui) {
     drawWorld(s, cam, w, h);
     drawOverlay(gui.overlayCommands());
     // Texts and pictures not drawn for a while go.
-    std::erase_if(texts_, [&](auto& kv) {
-        if (frame_ - kv.second.lastUsed < 120) return false;
-        if (kv.second.tex) SDL_DestroyTexture(kv.second.tex);
-        return true;
-    });
+    std::erase_if(texts_, [&](auto& kv) { return frame_ - kv.second.lastUsed >= 120; });
     if (frame_ % 60 == 0 || softBytes_ > (std::size_t(512) << 20)) {
         const long long keep = softBytes_ > (std::size_t(512) << 20) ? 2 : 120;
         std::erase_if(soft_, [&](auto& kv) {
@@ -331,8 +316,8 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
                 const SDL_FPoint c = toScreen(p.pos);
                 if (c.x + size < 0 || c.y + size < 0 || c.x - size > static_cast<float>(w) || c.y - size > static_cast<float>(h)) continue;
                 const SDL_FRect dst{c.x - size / 2, c.y - size / 2, size, size};
-                tintTexture(white_, p.color);
-                SDL_RenderCopyF(r_, white_, nullptr, &dst);
+                tintTexture(white_.get(), p.color);
+                SDL_RenderCopyF(r_, white_.get(), nullptr, &dst);
             }
             continue;
         }
@@ -480,9 +465,9 @@ void Canvas::drawText(const GuiCommand& c) {
             const TextEntry* e = textTexture(line, std::clamp(c.fontSize, 4, 512), c.bold, c.color);
             if (e && e->tex) {
                 const int x = col == 0 ? c.rect.x : col == 1 ? c.rect.x + (c.rect.w - e->w) / 2 : c.rect.x + c.rect.w - e->w;
-                SDL_SetTextureAlphaMod(e->tex, byte(c.color.a));
+                SDL_SetTextureAlphaMod(e->tex.get(), byte(c.color.a));
                 const SDL_Rect dst{x, y, e->w, e->h};
-                SDL_RenderCopy(r_, e->tex, nullptr, &dst);
+                SDL_RenderCopy(r_, e->tex.get(), nullptr, &dst);
             }
         }
         y += skip;

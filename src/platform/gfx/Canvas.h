@@ -3,6 +3,7 @@
 // renderer: the window's, or a software renderer on an offscreen surface.
 // Keeps the textures of pictures and texts made for that renderer.
 #include "platform/Math.h"
+#include "platform/Sdl.h"
 
 #include <cstdint>
 #include <functional>
@@ -60,7 +61,7 @@ private:
         std::size_t operator()(const TextKey& k) const;
     };
     struct TextEntry {
-        SDL_Texture* tex = nullptr;
+        SdlTexture tex;
         int w = 0, h = 0;
         long long lastUsed = 0;
     };
@@ -80,9 +81,9 @@ private:
     SDL_Surface* direct_;
     std::unordered_map<std::string, std::unique_ptr<SoftEntry>> soft_;
     std::size_t softBytes_ = 0;
-    std::unordered_map<std::string, SDL_Texture*> pictures_;
+    std::unordered_map<std::string, SdlTexture> pictures_; // null where no texture could be made
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts_;
-    SDL_Texture* white_ = nullptr; // 1x1 white, for particles
+    SdlTexture white_; // a soft white disc, for particles
     long long frame_ = 0;
     std::uint64_t pictureGeneration_ = 0;
 };

@@ -138,6 +138,14 @@ void Gui::endOverlay() {
     if (GuiModule* m = GuiModule::current()) m->endOverlay();
 }
 
+void Gui::beginNotice() {
+    if (GuiModule* m = GuiModule::current()) m->beginNotice();
+}
+
+void Gui::endNotice() {
+    if (GuiModule* m = GuiModule::current()) m->endNotice();
+}
+
 // --- the module ---------------------------------------------------------------
 
 GuiModule::GuiModule(bool headless) : headless_(headless) { gCurrent = this; }
@@ -157,6 +165,14 @@ void GuiModule::sceneLoaded(Scene& s) {
     // The pictures the scene names were read with its data (an unknown or broken one fails the load).
     DrawView::setCameraShift({0, 0});
     if (canvas_) canvas_->preload(s);
+    // What the old scene showed is gone: fingers still down press nothing of the new one.
+    buttons_.clear();
+    passSinceLoad_ = false;
+    for (auto& p : presses_) {
+        p.decided = true;
+        p.onButton = false;
+        p.widget.reset();
+    }
 }
 
 Offscreen& GuiModule::drawOffscreen() {
@@ -180,12 +196,7 @@ bool saveScreenshot(const std::string& pngPath, std::string& error) {
     return off.savePng(pngPath, error);
 }
 
-void GuiModule::guiBegin() {
-    commands_.clear();
-    buttons_.clear();
-    overlayLastPass_ = overlayThisPass_;
-    overlayThisPass_ = false;
-    overlayDrawing_ = false;
+void GuiModule::frameBegin() {
     // Follow the presses: a new one for each touch that began, none for a finger that is gone.
     const auto& touches = Input::touches();
     std::erase_if(presses_, [&](const Press& p) {
@@ -197,9 +208,55 @@ void GuiModule::guiBegin() {
         Press p;
         p.finger = t.fingerId;
         p.began = touchToGui(t.position);
-        p.overlayOnly = overlayLastPass_;
         presses_.push_back(p);
     }
+    // Before the scene's first pass nothing of it is on screen yet: its first pass decides.
+    if (!passSinceLoad_) return;
+    for (auto& p : presses_)
+        if (!p.decided) decide(p);
+}
+
+void GuiModule::decide(Press& p) {
+    p.decided = true;
+    bool taken = false;
+    if (overlayThisPass_) {
+        // A covering screen is up: the touch is its own, on one of its buttons or not.
+        p.onCovering = true;
+        taken = true;
+        for (auto b = buttons_.rbegin(); b != buttons_.rend(); ++b)
+            if (b->covering && contains(b->rect, p.began)) {
+                p.onButton = true;
+                p.button = b->rect;
+                break;
+            }
+    } else if (UIWidget* w = widgetAt(p.began)) {
+        taken = true;
+        p.widget.reset(w);
+    } else {
+        // The topmost (last drawn) button under the press.
+        for (auto b = buttons_.rbegin(); b != buttons_.rend(); ++b)
+            if (!b->covering && contains(b->rect, p.began)) {
+                p.onButton = true;
+                p.button = b->rect;
+                taken = true;
+                break;
+            }
+    }
+    if (taken) Input::takeByGui(p.finger);
+}
+
+bool GuiModule::takesPressAt(Vec2 p) const {
+    if (overlayThisPass_ || widgetAt(p)) return true;
+    return std::any_of(buttons_.begin(), buttons_.end(), [&](const DrawnButton& b) { return contains(b.rect, p); });
+}
+
+void GuiModule::guiBegin() {
+    commands_.clear();
+    buttons_.clear();
+    overlayLastPass_ = overlayThisPass_;
+    overlayThisPass_ = false;
+    overlayDrawing_ = false;
+    noticeDrawing_ = false;
 }
 
 void GuiModule::beginOverlay() {
@@ -210,36 +267,27 @@ void GuiModule::beginOverlay() {
 void GuiModule::endOverlay() { overlayDrawing_ = false; }
 
 bool GuiModule::buttonPressed(RectInt r) {
-    buttons_.push_back(r);
-    bool fired = false;
+    buttons_.push_back({r, overlayDrawing_});
     // Beneath a covering screen, the game's buttons take no press.
     if (!overlayDrawing_ && overlayShown()) return false;
+    bool fired = false;
     for (const Touch& t : Input::touches()) {
+        if (t.phase != TouchPhase::Ended) continue;
         auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.finger == t.fingerId; });
-        if (it == presses_.end()) continue;
-        if (it->overlayOnly && !overlayDrawing_) continue;
-        if (t.phase == TouchPhase::Began) {
-            if (contains(r, it->began)) {
-                // The topmost (last drawn) button under the press takes it, at the end of the pass.
-                it->owner = r;
-                it->resolved = true;
-            }
-        } else if (t.phase == TouchPhase::Ended) {
-            if (it->claimed && it->owner == r && contains(r, touchToGui(t.position))) {
-                it->claimed = false; // one press, one answer
-                fired = true;
-            }
-        }
+        if (it == presses_.end() || !it->onButton || it->answered) continue;
+        if (it->onCovering != overlayDrawing_ || !(it->button == r)) continue;
+        if (!contains(r, touchToGui(t.position))) continue; // slid off: no press
+        it->answered = true; // one press, one answer
+        fired = true;
     }
     return fired;
 }
 
 void GuiModule::guiEnd() {
+    // Presses that began before the scene's first pass go to what that pass drew.
     for (auto& p : presses_)
-        if (p.resolved) {
-            p.resolved = false;
-            p.claimed = true;
-        }
+        if (!p.decided) decide(p);
+    passSinceLoad_ = true;
     pollWidgets();
 }
 

@@ -8,6 +8,16 @@
 // drawn. Hit tests read the touches of Input (pixels from the bottom-left),
 // so they work headless, with nothing drawn.
 //
+// Layers, from the bottom: the world; the immediate GUI of the game's
+// components; the retained widgets (Widgets.h); notices and screens that cover
+// the game (drawn by the platform's services). One press, one owner: when a
+// finger goes down, the topmost thing under it of what the screen showed then
+// (the last pass's buttons, the widgets shown) takes it, and nothing beneath
+// sees it: not another button or widget, and not the game's controls, which
+// find the touch marked in Input before any component runs. Over a covering
+// screen every touch is the screen's. A press that begins before the scene's
+// first GUI pass is given to what that pass draws.
+//
 // The world is drawn through an orthographic camera: the scene object tagged
 // "MainCamera" gives the view's centre (x, y), the scene's settings give the
 // view's height in world units ("cameraHeight", default 10) and the clear
@@ -51,6 +61,9 @@ public:
     /// Brackets the drawing of a screen that covers the game (see GuiModule::beginOverlay).
     static void beginOverlay();
     static void endOverlay();
+    /// Brackets drawing that goes over everything, widgets included, and takes no touches (a notice).
+    static void beginNotice();
+    static void endNotice();
     /// The font size a style's 0 stands for on the current screen.
     static int defaultFontSize();
 };
@@ -66,6 +79,7 @@ struct GuiCommand {
     int fontSize = 0;                ///< resolved size in pixels
     bool bold = false;
     bool fit = false;                ///< Picture: scaled to fit, keeping its shape (else stretched)
+    bool overWidgets = false;        ///< a notice or a covering screen: drawn over the retained widgets
 
     static GuiCommand fill(RectInt r, Color c);
     static GuiCommand image(RectInt r, const PictureRef& p, Color tint = {1, 1, 1, 1}, bool fit = false);
@@ -82,6 +96,8 @@ class GuiModule : public EngineModule {
 public:
     explicit GuiModule(bool headless = true);
     ~GuiModule() override;
+    /// Gives each touch that began to what lies topmost under it (see the top of this file).
+    void frameBegin() override;
     void guiBegin() override;
     void guiEnd() override;
     void draw() override;
@@ -96,42 +112,63 @@ public:
     /// Draws the current frame into the offscreen surface (made at the screen's
     /// size, again when the size changes) and returns it.
     Offscreen& drawOffscreen();
-    /// Everything drawn over the world: the retained widgets shown now, then the
-    /// immediate GUI's list of the last pass (drawn on top).
+    /// Everything drawn over the world, bottom first: the game's immediate GUI of the last
+    /// pass, the retained widgets shown now, then the notices and covering screens of the pass.
     std::vector<GuiCommand> overlayCommands() const;
 
     // --- the immediate GUI's state (used by Gui) ---
-    void record(GuiCommand c) { commands_.push_back(std::move(c)); }
+    void record(GuiCommand c) {
+        c.overWidgets = overlayDrawing_ || noticeDrawing_;
+        commands_.push_back(std::move(c));
+    }
     /// Hit test of a button in this pass (rect in top-left pixels).
     bool buttonPressed(RectInt r);
-    /// The immediate GUI's buttons of the last pass (top-left pixels), in drawing order.
-    const std::vector<RectInt>& buttons() const { return buttons_; }
+    /// Whether a press beginning now at this point (top-left pixels) would be the GUI's (a
+    /// covering screen, a widget shown, a button of the last pass) rather than the game's controls'.
+    bool takesPressAt(Vec2 p) const;
     /// A screen that covers the game (a video, a services screen) is drawn between these:
     /// while one is shown, touches reach only its own buttons, never the game's buttons and
-    /// widgets beneath it.
+    /// widgets beneath it, nor the game's controls.
     void beginOverlay();
     void endOverlay();
+    void beginNotice() { noticeDrawing_ = true; }
+    void endNotice() { noticeDrawing_ = false; }
     /// Whether such a screen was drawn in this GUI pass or the one before.
     bool overlayShown() const { return overlayThisPass_ || overlayLastPass_; }
 
 private:
+    /// A finger on the screen and what took it when it went down.
     struct Press {
         int finger = 0;
-        Vec2 began;          ///< top-left pixels
-        bool resolved = false;
-        bool claimed = false;
-        RectInt owner;       ///< the topmost button under the press
-        bool overlayOnly = false; ///< began while a covering screen was shown
-        Handle<UIWidget> widget; ///< the topmost retained widget under the press
+        Vec2 began;              ///< top-left pixels
+        bool decided = false;    ///< what took it is known
+        bool onButton = false;   ///< an immediate-GUI button took it: the one drawn at `button`
+        RectInt button;
+        bool onCovering = false; ///< began while a covering screen was shown: only its buttons answer
+        bool answered = false;   ///< its button has answered (one press, one answer)
+        Handle<UIWidget> widget; ///< the retained widget that took it
     };
+    /// An immediate-GUI button as a pass drew it.
+    struct DrawnButton {
+        RectInt rect;
+        bool covering = false;   ///< one of a covering screen's
+    };
+    /// Gives a new press to the topmost thing under it, of the last pass's buttons and the
+    /// widgets shown now, and marks its touch as the GUI's if anything took it.
+    void decide(Press& p);
+    /// The topmost widget shown under a point (top-left pixels) that keeps presses from what
+    /// lies beneath it: a button, toggle or slider, or a panel that can be seen.
+    UIWidget* widgetAt(Vec2 p) const;
     void pollWidgets();
     bool headless_;
     std::unique_ptr<Canvas> canvas_;
     std::unique_ptr<Offscreen> offscreen_;
     std::vector<GuiCommand> commands_;
-    std::vector<RectInt> buttons_;
+    std::vector<DrawnButton> buttons_;  ///< this pass's buttons, in drawing order (the last pass's until a pass begins)
+    bool passSinceLoad_ = false;        ///< a pass has drawn the scene loaded last
     std::vector<Press> presses_;
     bool overlayDrawing_ = false, overlayThisPass_ = false, overlayLastPass_ = false;
+    bool noticeDrawing_ = false;
 };
 
 /// Converts a touch position (pixels from the bottom-left) to GUI pixels (from the top-left).

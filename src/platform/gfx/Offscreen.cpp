@@ -16,29 +16,25 @@ Offscreen::Offscreen(int width, int height) : width_(width), height_(height) {
         error_ = "bad offscreen size " + std::to_string(width) + "x" + std::to_string(height);
         return;
     }
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface_) {
         error_ = std::string("cannot make an offscreen surface: ") + SDL_GetError();
         return;
     }
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
     if (!renderer_) {
         error_ = std::string("cannot make a software renderer: ") + SDL_GetError();
         return;
     }
-    canvas_ = std::make_unique<Canvas>(renderer_, surface_);
+    canvas_ = std::make_unique<Canvas>(renderer_.get(), surface_.get());
 }
 
-Offscreen::~Offscreen() {
-    canvas_.reset(); // its textures belong to the renderer
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-}
+Offscreen::~Offscreen() = default;
 
 void Offscreen::draw(const GuiModule& gui) {
     if (!canvas_) return;
     canvas_->drawFrame(gui);
-    SDL_RenderPresent(renderer_);
+    SDL_RenderPresent(renderer_.get());
 }
 
 Color Offscreen::pixel(int x, int y) const {

@@ -2,6 +2,7 @@
 // Headless drawing: an SDL surface in memory drawn by SDL's software renderer
 // (no window, no video driver, no vsync), read back pixel by pixel or saved as PNG.
 #include "platform/Math.h"
+#include "platform/Sdl.h"
 
 #include <memory>
 #include <string>
@@ -37,8 +38,9 @@ public:
 
 private:
     int width_, height_;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    // In this order: the canvas's textures go before the renderer, the renderer before its surface.
+    SdlSurface surface_;
+    SdlRenderer renderer_;
     std::unique_ptr<Canvas> canvas_;
     std::string error_;
 };

@@ -1,4 +1,5 @@
 #include "platform/gfx/Animator.h"
+#include "platform/gfx/Picture.h"
 
 namespace Quarn::Engine {
 
@@ -18,6 +19,12 @@ void SpriteRenderer::describe(ClassInfo<SpriteRenderer>& c) {
 
 namespace Quarn::Engine {
 void registerDrawingComponents() {
+    // Pictures are read (not yet drawn) when the data that names them is read; a broken
+    // picture file's error names that file and place.
+    NameChecks::picture = [](const std::string& name, const DataPath& where) {
+        if (!Pictures::exists(name)) where.fail("unknown picture \"" + name + "\"");
+        Pictures::get(name);
+    };
     Registry::add<SpriteRenderer>("SpriteRenderer");
     Registry::add<UIPanel>("UIPanel");
     Registry::add<UIText>("UIText");

@@ -36,9 +36,11 @@ std::vector<UIWidget*> shownWidgets() {
     return out;
 }
 
-bool interactive(UIWidget* w) {
-    if (auto* b = dynamic_cast<UIButton*>(w)) return b->interactable;
-    return dynamic_cast<UIToggle*>(w) || dynamic_cast<UISlider*>(w);
+/// Whether a press on the widget stays with it: buttons (a disabled one too), toggles,
+/// sliders, and panels that can be seen. Texts and images let presses through.
+bool holdsPresses(UIWidget* w) {
+    if (auto* p = dynamic_cast<UIPanel*>(w)) return p->color.a > 0;
+    return dynamic_cast<UIButton*>(w) || dynamic_cast<UIToggle*>(w) || dynamic_cast<UISlider*>(w);
 }
 
 void sliderFromTouch(UISlider& s, Vec2 gui) {
@@ -168,33 +170,25 @@ void UISlider::setValue(float v) {
 
 // --- hit tests and drawing lists (part of the GUI module) ---------------------------
 
+UIWidget* GuiModule::widgetAt(Vec2 p) const {
+    const std::vector<UIWidget*> shown = shownWidgets();
+    for (auto w = shown.rbegin(); w != shown.rend(); ++w)
+        if (holdsPresses(*w) && contains((*w)->screenRect(), p)) return *w;
+    return nullptr;
+}
+
 void GuiModule::pollWidgets() {
-    const auto& touches = Input::touches();
     if (overlayShown()) {
         // A covering screen is up: no widget beneath it is pressed, now or when the finger lifts.
         for (auto& p : presses_) p.widget.reset();
         return;
     }
-    bool anyNew = false;
-    for (const Touch& t : touches) anyNew = anyNew || t.phase == TouchPhase::Began;
-    std::vector<UIWidget*> shown;
-    if (anyNew || std::any_of(presses_.begin(), presses_.end(), [](const Press& p) { return p.widget.alive(); }))
-        shown = shownWidgets();
-    for (const Touch& t : touches) {
+    for (const Touch& t : Input::touches()) {
         auto it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.finger == t.fingerId; });
         if (it == presses_.end()) continue;
-        const Vec2 at = touchToGui(t.position);
-        if (t.phase == TouchPhase::Began) {
-            it->widget.reset();
-            if (it->overlayOnly) continue;
-            for (auto w = shown.rbegin(); w != shown.rend(); ++w)
-                if (interactive(*w) && contains((*w)->screenRect(), it->began)) {
-                    it->widget.reset(*w);
-                    break;
-                }
-        }
         UIWidget* w = it->widget.get();
         if (!w || !w->shown()) continue;
+        const Vec2 at = touchToGui(t.position);
         if (auto* s = dynamic_cast<UISlider*>(w)) {
             if (t.phase != TouchPhase::Canceled) sliderFromTouch(*s, at);
             if (t.phase == TouchPhase::Ended) it->widget.reset();
@@ -224,6 +218,9 @@ std::vector<GuiCommand> GuiModule::overlayCommands() const {
     auto picture = [&](RectInt r, const PictureRef& p, Color tint) {
         if (!p.empty() && r.w > 0 && r.h > 0) out.push_back(GuiCommand::image(r, p, tint, false));
     };
+    // The game's immediate GUI lies beneath the widgets; notices and covering screens over them.
+    for (const GuiCommand& c : commands_)
+        if (!c.overWidgets) out.push_back(c);
     for (UIWidget* w : shownWidgets()) {
         const RectInt r = w->screenRect();
         if (auto* t = dynamic_cast<UIText*>(w)) {
@@ -259,7 +256,8 @@ std::vector<GuiCommand> GuiModule::overlayCommands() const {
             rect(r, w->color); // UIPanel
         }
     }
-    out.insert(out.end(), commands_.begin(), commands_.end());
+    for (const GuiCommand& c : commands_)
+        if (c.overWidgets) out.push_back(c);
     return out;
 }
 

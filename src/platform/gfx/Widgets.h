@@ -10,6 +10,11 @@
 // the anchor, so {"anchor": "LowerRight", "rect": [-10, -10, 100, 40]} puts a
 // 100 x 40 widget 10 pixels in from the lower right corner. A width or height
 // of 0 stretches the widget over the whole screen in that direction.
+//
+// Widgets lie over the game's immediate GUI (Gui.h) and are drawn over it, in
+// their `order`. A press that begins on a button (a disabled one too), a
+// toggle, a slider or a panel that can be seen is theirs alone: nothing beneath
+// answers it. Texts and images let presses through.
 #include "platform/Component.h"
 #include "platform/Reflect.h"
 #include "platform/gfx/Gui.h"

@@ -192,7 +192,9 @@ void LocalGameServices::drawScreen() {
         const int w = Screen::width(), h = Screen::height();
         GuiStyle s = serviceTextStyle(std::max(10, h * 3 / 100), TextAnchor::MiddleCenter, true);
         s.backgroundColor = {0.08f, 0.10f, 0.16f, 0.9f};
+        Gui::beginNotice(); // over the game's panels too
         Gui::label({w / 4, h * 2 / 100, w / 2, h * 7 / 100}, notice_, s);
+        Gui::endNotice();
     }
 }
 

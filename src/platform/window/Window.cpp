@@ -2,6 +2,7 @@
 
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Sdl.h"
 #include "platform/Time.h"
 #include "platform/audio/Audio.h"
 #include "platform/gfx/Gui.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <optional>
 
 namespace Quarn::Engine {
 namespace {
@@ -24,16 +26,261 @@ double threadCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-double now(Uint64 freq) { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(freq); }
-
-/// Waits until the clock reads `until` (seconds): sleeps most of the way, then spins.
-void waitUntil(double until, Uint64 freq) {
-    for (;;) {
-        const double left = until - now(freq);
-        if (left <= 0) return;
-        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.0015) * 1000));
+/// The window and its renderer, with the SDL subsystems they need. On failure ok() is false
+/// and one line on standard error says why.
+class Display {
+public:
+    explicit Display(const WindowOptions& o) {
+        if (!video_.ok()) {
+            std::fprintf(stderr, "quarn: cannot open a window: %s\n", SDL_GetError());
+            return;
+        }
+        controllers_.emplace(SDL_INIT_GAMECONTROLLER);
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_.reset(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(64, o.width),
+                                       std::max(64, o.height), flags));
+        if (!window_) {
+            std::fprintf(stderr, "quarn: cannot open a window: %s\n", SDL_GetError());
+            return;
+        }
+        const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
+        for (Uint32 f : attempts) {
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, f));
+            if (renderer_) break;
+        }
+        if (!renderer_) {
+            std::fprintf(stderr, "quarn: cannot draw into the window: %s\n", SDL_GetError());
+            return;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_.get(), &info);
+        // Software renderers (the dummy video driver's, say) claim vsync but do not wait.
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+        SDL_DisplayMode mode{};
+        if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_.get())), &mode) == 0 && mode.refresh_rate > 0)
+            refresh_ = mode.refresh_rate;
+        Log::write(std::string("Window: renderer ") + info.name + (vsync_ ? ", vsync at " + std::to_string(refresh_) + " Hz" : ", no vsync"));
     }
-}
+
+    bool ok() const { return renderer_ != nullptr; }
+    SDL_Window* window() const { return window_.get(); }
+    SDL_Renderer* renderer() const { return renderer_.get(); }
+    bool controllers() const { return controllers_ && controllers_->ok(); }
+    /// Whether the renderer's presents wait for the display, and the display's refresh rate.
+    bool vsync() const { return vsync_; }
+    int refresh() const { return refresh_; }
+    bool minimised() const { return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) != 0; }
+
+private:
+    SdlSubsystems video_{SDL_INIT_VIDEO | SDL_INIT_EVENTS};
+    std::optional<SdlSubsystems> controllers_;
+    SdlWindow window_;
+    SdlRenderer renderer_;
+    bool vsync_ = false;
+    int refresh_ = 60;
+};
+
+/// The GUI draws into the window's renderer while this lives; its textures go before the renderer.
+class RendererAttached {
+public:
+    RendererAttached(GuiModule& gui, SDL_Renderer* r) : gui_(gui) { gui_.attachRenderer(r); }
+    ~RendererAttached() { gui_.attachRenderer(nullptr); }
+    RendererAttached(const RendererAttached&) = delete;
+    RendererAttached& operator=(const RendererAttached&) = delete;
+
+private:
+    GuiModule& gui_;
+};
+
+/// The game controllers plugged in.
+class GamePads {
+public:
+    explicit GamePads(bool available) : available_(available) {
+        if (available_)
+            for (int i = 0; i < SDL_NumJoysticks(); ++i) open(i);
+    }
+    void open(int index) {
+        if (!available_ || !SDL_IsGameController(index)) return;
+        if (SDL_GameController* c = SDL_GameControllerOpen(index))
+            pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = SdlGameController(c);
+    }
+    void close(SDL_JoystickID id) { pads_.erase(id); }
+
+private:
+    bool available_;
+    std::map<SDL_JoystickID, SdlGameController> pads_;
+};
+
+/// The frame clock: each frame's real time, snapped to the display's interval when vsync
+/// paces the frames, and the wait for the target frame rate when vsync does not.
+class FrameClock {
+public:
+    FrameClock(bool vsync, int refresh) : vsync_(vsync), refresh_(refresh) {
+        last_ = now();
+        last2_ = last_;
+        started_ = last_;
+    }
+    double now() const { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(freq_); }
+    double sinceStart() const { return now() - started_; }
+
+    /// The real time of the frame that starts now, in seconds (0 to 0.25).
+    double frameTime() {
+        // Snapped to the display's interval when vsync paces us, so that small timer noise
+        // does not make motion uneven.
+        frameStart_ = now();
+        double dt = frameStart_ - last_;
+        last_ = frameStart_;
+        if (vsync_) {
+            const double interval = 1.0 / refresh_;
+            const double k = std::round(dt / interval);
+            if (k >= 1 && std::fabs(dt - k * interval) < 0.15 * interval) dt = k * interval;
+        }
+        return std::clamp(dt, 0.0, 0.25);
+    }
+
+    /// After the frame's present: frames coming faster than the display shows them mean
+    /// the driver ignores vsync; the clock paces the frames from then on.
+    void presented() {
+        if (vsync_) {
+            quickPresents_ = frameStart_ - last2_ < 0.75 / refresh_ ? quickPresents_ + 1 : 0;
+            if (quickPresents_ > 30) {
+                vsync_ = false;
+                Log::write("Window: vsync does not hold; pacing frames by the clock");
+            }
+        }
+        last2_ = frameStart_;
+    }
+
+    /// Waits as the target frame rate asks when vsync does not pace the frames (no vsync, a
+    /// faster display, or a hidden window).
+    void pace(bool minimised) const {
+        const int target = Time::targetFrameRate();
+        if (target > 0 && (!vsync_ || minimised || refresh_ > target * 1.05)) {
+            const double frame = 1.0 / target;
+            const double margin = vsync_ && !minimised ? 0.5 / refresh_ : 0.0;
+            waitUntil(last_ + frame - margin);
+        } else if (target <= 0 && (!vsync_ || minimised)) {
+            SDL_Delay(minimised ? 10 : 0);
+        }
+    }
+
+private:
+    /// Sleeps most of the way to `until` (seconds on this clock), then spins.
+    void waitUntil(double until) const {
+        for (;;) {
+            const double left = until - now();
+            if (left <= 0) return;
+            if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.0015) * 1000));
+        }
+    }
+
+    const Uint64 freq_ = SDL_GetPerformanceFrequency();
+    bool vsync_;
+    int refresh_;
+    double last_ = 0, last2_ = 0, started_ = 0, frameStart_ = 0;
+    int quickPresents_ = 0;
+};
+
+/// The frames of one window, from its opening to its closing.
+class WindowLoop {
+public:
+    WindowLoop(Runtime& engine, const Display& display, const WindowOptions& o)
+        : engine_(engine), display_(display), o_(o), pads_(display.controllers()), clock_(display.vsync(), display.refresh()),
+          fullscreen_(o.fullscreen) {
+        syncSizes();
+    }
+
+    /// Runs frames until the window is closed (the app-quit hooks run), its time is up (the
+    /// same), or afterFrame says stop (they do not).
+    void run() {
+        long long framesRun = 0;
+        bool closed = false;
+        for (;;) {
+            Input::beginFrame();
+            if (!pollEvents() || (o_.seconds > 0 && clock_.sinceStart() >= o_.seconds)) {
+                closed = true; // the player closed the window, or as if they had
+                break;
+            }
+            if (o_.beforeFrame) o_.beforeFrame();
+            runFrame();
+            if (o_.afterFrame && !o_.afterFrame()) break;
+            ++framesRun;
+            clock_.pace(display_.minimised());
+        }
+        if (closed) engine_.appQuit();
+        const double ran = clock_.sinceStart();
+        if (ran > 0) Log::write("Window: " + std::to_string(framesRun) + " frames in " + std::to_string(ran).substr(0, 5) + " s");
+    }
+
+private:
+    /// Reads the window's events into Input; false when the window was closed.
+    bool pollEvents() {
+        bool open = true;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED: pauseApp(); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: paused_ = false; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: syncSizes(); break;
+                default: break;
+                }
+                break;
+            case SDL_CONTROLLERDEVICEADDED: pads_.open(e.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED: pads_.close(e.cdevice.which); break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) {
+                    fullscreen_ = !fullscreen_;
+                    SDL_SetWindowFullscreen(display_.window(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    syncSizes();
+                }
+                input_.handle(e);
+                break;
+            default: input_.handle(e); break;
+            }
+        }
+        return open;
+    }
+
+    /// One frame of the game, drawn and shown.
+    void runFrame() {
+        const double dt = clock_.frameTime();
+        const double cpu0 = o_.frameCpu ? threadCpuSeconds() : 0.0;
+        Audio::advance(dt);
+        engine_.frame(dt);
+        SDL_RenderPresent(display_.renderer());
+        if (o_.frameCpu) o_.frameCpu(threadCpuSeconds() - cpu0);
+        clock_.presented();
+    }
+
+    void pauseApp() {
+        if (paused_) return;
+        paused_ = true;
+        input_.releaseAll();
+        engine_.appPause();
+    }
+
+    void syncSizes() {
+        int ww = 0, wh = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(display_.window(), &ww, &wh);
+        SDL_GetRendererOutputSize(display_.renderer(), &pw, &ph);
+        input_.setSizes(ww, wh, pw, ph);
+        Screen::setSize(std::max(1, pw), std::max(1, ph));
+    }
+
+    Runtime& engine_;
+    const Display& display_;
+    const WindowOptions& o_;
+    EventInput input_;
+    GamePads pads_;
+    FrameClock clock_;
+    bool paused_ = false, fullscreen_;
+};
 
 } // namespace
 
@@ -42,162 +289,10 @@ int runWindowLoop(Runtime& engine, GuiModule& gui, const WindowOptions& o) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "quarn: cannot open a window: %s\n", SDL_GetError());
-        return 1;
-    }
-    const bool controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(64, o.width),
-                                          std::max(64, o.height), flags);
-    if (!window) {
-        std::fprintf(stderr, "quarn: cannot open a window: %s\n", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return 1;
-    }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        std::fprintf(stderr, "quarn: cannot draw into the window: %s\n", SDL_GetError());
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return 1;
-    }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
-    // Software renderers (the dummy video driver's, say) claim vsync but do not wait.
-    bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
-    SDL_DisplayMode mode{};
-    const int refresh = SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) == 0 && mode.refresh_rate > 0
-                            ? mode.refresh_rate
-                            : 60;
-    Log::write(std::string("Window: renderer ") + info.name + (vsync ? ", vsync at " + std::to_string(refresh) + " Hz" : ", no vsync"));
-    gui.attachRenderer(renderer);
-
-    EventInput input;
-    std::map<SDL_JoystickID, SDL_GameController*> pads;
-    auto openPad = [&](int index) {
-        if (!controllers || !SDL_IsGameController(index)) return;
-        if (SDL_GameController* c = SDL_GameControllerOpen(index))
-            pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
-    };
-    if (controllers)
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) openPad(i);
-
-    auto syncSizes = [&] {
-        int ww = 0, wh = 0, pw = 0, ph = 0;
-        SDL_GetWindowSize(window, &ww, &wh);
-        SDL_GetRendererOutputSize(renderer, &pw, &ph);
-        input.setSizes(ww, wh, pw, ph);
-        Screen::setSize(std::max(1, pw), std::max(1, ph));
-    };
-    syncSizes();
-
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    double last = now(freq);
-    double last2 = last;
-    const double started = last;
-    long long framesRun = 0;
-    int quickPresents = 0;
-    bool running = true, paused = false, fullscreen = o.fullscreen;
-    auto pauseApp = [&] {
-        if (paused) return;
-        paused = true;
-        input.releaseAll();
-        engine.appPause();
-    };
-    while (running) {
-        Input::beginFrame();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-            case SDL_QUIT: running = false; break;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                case SDL_WINDOWEVENT_MINIMIZED: pauseApp(); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_RESTORED: paused = false; break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: syncSizes(); break;
-                default: break;
-                }
-                break;
-            case SDL_CONTROLLERDEVICEADDED: openPad(e.cdevice.which); break;
-            case SDL_CONTROLLERDEVICEREMOVED:
-                if (auto it = pads.find(e.cdevice.which); it != pads.end()) {
-                    SDL_GameControllerClose(it->second);
-                    pads.erase(it);
-                }
-                break;
-            case SDL_KEYDOWN:
-                if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) {
-                    fullscreen = !fullscreen;
-                    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                    syncSizes();
-                }
-                input.handle(e);
-                break;
-            default: input.handle(e); break;
-            }
-        }
-        if (!running) break;
-        if (o.seconds > 0 && now(freq) - started >= o.seconds) {
-            running = false; // as if the player closed the window: the quit hooks run
-            break;
-        }
-        if (o.beforeFrame) o.beforeFrame();
-
-        // The frame's real time: snapped to the display's interval when vsync paces us,
-        // so that small timer noise does not make motion uneven.
-        const double t = now(freq);
-        double dt = t - last;
-        last = t;
-        if (vsync) {
-            const double interval = 1.0 / refresh;
-            const double k = std::round(dt / interval);
-            if (k >= 1 && std::fabs(dt - k * interval) < 0.15 * interval) dt = k * interval;
-        }
-        dt = std::clamp(dt, 0.0, 0.25);
-        const double cpu0 = o.frameCpu ? threadCpuSeconds() : 0.0;
-        Audio::advance(dt);
-        engine.frame(dt);
-        SDL_RenderPresent(renderer);
-        if (o.frameCpu) o.frameCpu(threadCpuSeconds() - cpu0);
-        if (vsync) {
-            // Frames coming faster than the display shows them: the driver ignores vsync; pace ourselves then.
-            quickPresents = t - last2 < 0.75 / refresh ? quickPresents + 1 : 0;
-            if (quickPresents > 30) {
-                vsync = false;
-                Log::write("Window: vsync does not hold; pacing frames by the clock");
-            }
-        }
-        last2 = t;
-        if (o.afterFrame && !o.afterFrame()) break;
-        ++framesRun;
-
-        // Pace to the target frame rate when vsync does not (no vsync, a faster display, or a hidden window).
-        const int target = Time::targetFrameRate();
-        const bool minimised = (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0;
-        if (target > 0 && (!vsync || minimised || refresh > target * 1.05)) {
-            const double frameTime = 1.0 / target;
-            const double margin = vsync && !minimised ? 0.5 / refresh : 0.0;
-            waitUntil(last + frameTime - margin, freq);
-        } else if (target <= 0 && (!vsync || minimised)) {
-            SDL_Delay(minimised ? 10 : 0);
-        }
-    }
-    if (!running) engine.appQuit();
-    const double ran = now(freq) - started;
-    if (ran > 0) Log::write("Window: " + std::to_string(framesRun) + " frames in " + std::to_string(ran).substr(0, 5) + " s");
-
-    gui.attachRenderer(nullptr); // its textures go before the renderer
-    for (auto& [id, c] : pads) SDL_GameControllerClose(c);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    if (controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    const Display display(o);
+    if (!display.ok()) return 1;
+    const RendererAttached attached(gui, display.renderer());
+    WindowLoop(engine, display, o).run();
     return 0;
 }
 
