@@ -213,7 +213,7 @@ TEST_F(ReadLimits, TheTemporaryFileIsNewAndOwnAndTheModeIsKept) {
     ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
     // Links planted where a temporary file might be made must not be followed.
     fs::create_symlink(other, target + ".tmp");
-    for (int n = 0; n < 50; ++n) fs::create_symlink(other, target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n) + "-0");
+    for (int n = 0; n < 3000; ++n) fs::create_symlink(other, target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n) + "-0");
     std::string error;
     ASSERT_TRUE(Files::writeAtomic(target, std::string("new"), error)) << error;
     ASSERT_TRUE(Files::writeAtomic(target, std::string("newer"), error)) << error;
