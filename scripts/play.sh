@@ -4,6 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
-# Until the level-select menu exists, the game starts in the Jungle.
-if [ $# -eq 0 ]; then set -- --scene Jungle; fi
+# Without arguments the game starts at the level-select menu (a new player goes to the tutorial first).
 exec build/src/quarn "$@"

@@ -12,6 +12,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/services/LocalAdService.h"
 #include "player/PlayerCharacter.h"
+#include "run/InitScene.h"
 #include "run/LevelManager.h"
 
 #include <algorithm>
@@ -55,6 +56,16 @@ bool threatAhead(const std::vector<Handle<SceneObject>>& targets, Vec3 from, flo
         if (dx < 0.3f || dx > range || std::fabs(dy) > height) continue;
         return true;
     }
+    return false;
+}
+
+/// Whether a scene name is one of the levels (not the menu or the tutorial).
+bool isLevel(const std::string& name) { return name == "Jungle" || name == "Desert" || name == "Ocean"; }
+
+/// Whether pressing the button calls that operation of that class.
+bool callsOp(const UIButton& b, const char* component, const char* op) {
+    for (const OpBinding& binding : b.onClick)
+        if (binding.component == component && binding.op == op) return true;
     return false;
 }
 
@@ -175,6 +186,50 @@ bool Bot::pressWidgetOf(const std::string& objectName, long long frame, const ch
     return true;
 }
 
+UIButton* Bot::promptButton() const {
+    // The tutorial's dismiss button first; on the prompt that ends the tutorial, the way on to the menu.
+    UIButton* onward = nullptr;
+    for (auto& up : SceneManager::activeScene().objects()) {
+        SceneObject& o = *up;
+        if (!o.activeInHierarchy() || o.destroyPending()) continue;
+        auto* b = o.getComponent<UIButton>();
+        if (!b || !b->shown() || !b->interactable) continue;
+        if (callsOp(*b, "TutorialManager", "OnClick")) return b;
+        if (auto* to = o.getComponent<InitScene>(); to && !onward && to->level == "Level_Select" && callsOp(*b, "InitScene", "onClick"))
+            onward = b;
+    }
+    return onward;
+}
+
+void Bot::actOnMenu(long long frame) {
+    // The level buttons shown, in scene order; those of an open mode panel first.
+    UIButton* pick = nullptr;
+    Component* mark = nullptr;
+    for (auto& up : SceneManager::activeScene().objects()) {
+        SceneObject& o = *up;
+        auto* to = o.getComponent<InitScene>();
+        if (!to || !isLevel(to->level) || o.destroyPending()) continue;
+        if (!mark) mark = to;
+        auto* b = o.getComponent<UIButton>();
+        if (!b || !b->shown() || !b->interactable) continue;
+        if (to->inPanel) {
+            pick = b;
+            break;
+        }
+        if (!pick) pick = b;
+    }
+    if (!mark) return; // no menu here
+    if (menuSeen_.get() != mark) {
+        // A menu just came up: look at it for a second, as a person would.
+        menuSeen_.reset(mark);
+        nextUi_ = frame + 60;
+        return;
+    }
+    if (!pick || frame < nextUi_) return;
+    nextUi_ = frame + 45;
+    tap(touchAtCentre(pick->screenRect()), frame, "menu level");
+}
+
 void Bot::act(long long frame) {
     // A finger lifted this frame still heads the touch list, so a new tap now
     // would not be the frame's first touch: wait a frame.
@@ -184,7 +239,11 @@ void Bot::act(long long frame) {
     const int W = Screen::width(), H = Screen::height();
     LevelManager* lm = LevelManager::instance.get();
     PlayerCharacter* pc = PlayerCharacter::player.get();
-    if (!lm || !pc) return;
+    if (!lm) {
+        actOnMenu(frame);
+        return;
+    }
+    if (!pc) return;
 
     // The screen's buttons first: start, the respawn offer, resume.
     if (frame >= nextUi_) {
@@ -211,7 +270,20 @@ void Bot::act(long long frame) {
             }
             return;
         }
+        if (Time::timeScale() == 0 && lm->tapped()) {
+            // A tutorial prompt stopped the game: read it, then tap its button.
+            if (UIButton* b = promptButton()) {
+                if (promptSince_ < 0) promptSince_ = frame;
+                if (frame - promptSince_ >= 45) {
+                    promptSince_ = -1;
+                    nextUi_ = frame + 30;
+                    tap(touchAtCentre(b->screenRect()), frame, "dismiss prompt");
+                }
+                return;
+            }
+        }
     }
+    if (Time::timeScale() != 0) promptSince_ = -1; // no prompt stands: the next one is read afresh
     if (Time::timeScale() == 0 || !PlayerCharacter::isAlive) return;
 
     const bool left = LeftHandedToggle::lefthanded;

@@ -15,7 +15,7 @@ namespace Quarn::App {
 const char* usageLine() {
     return "usage: quarn [--scene NAME] [--endless] [--data-dir DIR] [--seed N] [--size WxH] [--ads MODE] [--bot] "
            "[--seconds S] [--timing] [--assets DIR] | "
-           "quarn --headless --scene NAME --seconds S [--endless] [--seed N] [--data-dir DIR] [--input FILE] "
+           "quarn --headless --seconds S [--scene NAME] [--endless] [--seed N] [--data-dir DIR] [--input FILE] "
            "[--bot] [--events FILE] [--screenshot FILE.png] [--screenshot-at T] [--summary] [--timing] [--size WxH] [--ads MODE]";
 }
 
@@ -135,7 +135,6 @@ Options parseCommandLine(int argc, char** argv) {
     }
     if (o.headless) {
         if (!o.secondsGiven) throw UsageError("--headless needs --seconds");
-        if (o.scene.empty()) throw UsageError("--headless needs --scene");
     } else {
         for (auto* f : {&o.inputFile, &o.eventsFile, &o.screenshot})
             if (!f->empty()) throw UsageError("--input, --events and --screenshot need --headless");

@@ -340,6 +340,7 @@ int runHeadless(Session& s, const Options& o, InputScript& script) {
             if (!saveScreenshotTo(o.screenshot)) return 1;
             shotTaken = true;
         }
+        if (s.engine.quitRequested()) break; // the menu's quit button ends the run here
     }
     if (!o.screenshot.empty() && !shotTaken && !saveScreenshotTo(o.screenshot)) return 1;
     timing.report(o.seconds);

@@ -1,3 +1,4 @@
+#include "persistence/HandedLayout.h"
 #include "persistence/LeftHandedToggle.h"
 #include "persistence/PersistantData.h"
 #include "persistence/PersistantDataControl.h"
@@ -12,6 +13,7 @@ void registerPersistenceComponents() {
     Engine::Registry::add<PersistantDataControl>("PersistantDataControl");
     Engine::Registry::add<LeftHandedToggle>("LeftHandedToggle");
     Engine::Registry::add<VolumeSliders>("VolumeSliders");
+    Engine::Registry::add<HandedLayout>("HandedLayout");
 
     Engine::Registry::addReset([] {
         PersistantData::reset();

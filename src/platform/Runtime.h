@@ -78,6 +78,10 @@ public:
     void appPause();
     /// Runs the app-quit hooks.
     void appQuit();
+    /// Asks the app to close after the current frame (a quit button): the window closes as if
+    /// the player had closed it, and a headless run ends there.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
 
     // --- objects ---
     SceneObject* instantiate(const Template& tmpl, std::optional<Vec3> position = {},
@@ -133,6 +137,7 @@ private:
     std::optional<std::string> pendingLoad_;
     double accumulator_ = 0;
     int stepsLastFrame_ = 0;
+    bool quitRequested_ = false;
 };
 
 // --- helpers for game code ---

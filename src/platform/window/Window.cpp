@@ -191,8 +191,8 @@ public:
         syncSizes();
     }
 
-    /// Runs frames until the window is closed (the app-quit hooks run), its time is up (the
-    /// same), or afterFrame says stop (they do not).
+    /// Runs frames until the window is closed (the app-quit hooks run), its time is up or a
+    /// quit button asked the app to close (the same), or afterFrame says stop (they do not).
     void run() {
         long long framesRun = 0;
         bool closed = false;
@@ -206,6 +206,10 @@ public:
             runFrame();
             if (o_.afterFrame && !o_.afterFrame()) break;
             ++framesRun;
+            if (engine_.quitRequested()) {
+                closed = true;
+                break;
+            }
             clock_.pace(display_.minimised());
         }
         if (closed) engine_.appQuit();
