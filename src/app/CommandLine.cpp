@@ -14,7 +14,7 @@ namespace Quarn::App {
 
 const char* usageLine() {
     return "usage: quarn [--scene NAME] [--endless] [--data-dir DIR] [--seed N] [--size WxH] [--ads MODE] [--bot] "
-           "[--seconds S] [--timing] [--assets DIR] | "
+           "[--seconds S] [--timing] [--assets DIR] [--unlocked POWERUP] | "
            "quarn --headless --seconds S [--scene NAME] [--endless] [--seed N] [--data-dir DIR] [--input FILE] "
            "[--bot] [--events FILE] [--screenshot FILE.png] [--screenshot-at T] [--summary] [--timing] [--size WxH] [--ads MODE]";
 }
@@ -114,6 +114,9 @@ Options parseCommandLine(int argc, char** argv) {
         else if (a == "--assets") {
             o.assetDir = value();
             if (o.assetDir.empty()) throw UsageError("--assets: empty folder name");
+        } else if (a == "--unlocked") {
+            o.unlocked = value();
+            if (!safeName(o.unlocked)) throw UsageError("--unlocked: not a powerup name: \"" + o.unlocked + "\"");
         }
         else if (a == "--ads") {
             o.ads = value();
