@@ -84,13 +84,13 @@ ClipPtr Audio::clip(const std::string& name) {
     const std::string path = Files::assetDir() + "/sounds/" + name + ".json";
     if (!Files::exists(path)) return nullptr;
     const Data d = Data::loadJsonFile(path);
-    ClipPtr c = synthesizeSound(name, d, DataPath(path));
+    ClipPtr c = synthesizeSound(name, d, DataPath(Files::displayPath(path)));
     s.clips[name] = c;
     return c;
 }
 
 void Audio::loadMixerLayout(const std::string& path) {
-    applyMixerLayout(Data::loadJsonFile(path), DataPath(path));
+    applyMixerLayout(Data::loadJsonFile(path), DataPath(Files::displayPath(path)));
 }
 
 void Audio::applyMixerLayout(const Data& layout, const DataPath& where) {
