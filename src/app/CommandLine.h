@@ -25,6 +25,8 @@ struct Options {
     std::string assetDir;
     bool timing = false;        ///< print the run's costs (wall time, frame cost, memory) on standard error
     std::string ads;            ///< normal, fail, unready, skip or finish (the local ad service)
+    std::string audioOut;       ///< headless: the master mix of the whole run, a 48 kHz stereo float WAV file
+    std::string audioReport;    ///< headless: the run's sound figures (loudness, peaks, effects over the music), JSON
 };
 
 class UsageError : public std::runtime_error {

@@ -1,5 +1,7 @@
 #include "platform/audio/Synth.h"
 
+#include "platform/audio/Meter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -397,6 +399,154 @@ void softLimit(std::vector<float>& s) {
     bend(s.data() + from, s.size() - from);
 }
 
+// --- the master stage ----------------------------------------------------------------------
+
+// Removes the DC with a high-pass at 20 Hz (y = x - x' + r y'). Around a loop the filter
+// runs one lap first, so that it starts the real lap in its steady state: what it leaves
+// then repeats with the loop, and sums to zero over it.
+void removeDc(std::vector<float>& buf, int channels, bool circular) {
+    const auto n = static_cast<std::int64_t>(buf.size()) / channels;
+    if (n == 0) return;
+    const double r = std::exp(-2.0 * kPi * 20.0 / kRate);
+    for (int c = 0; c < channels; ++c) {
+        double xPrev = 0, y = 0;
+        auto at = [&](std::int64_t i) -> float& { return buf[static_cast<std::size_t>(i * channels + c)]; };
+        if (circular) {
+            xPrev = at(n - 1);
+            for (std::int64_t i = 0; i < n; ++i) {
+                const double x = at(i);
+                y = x - xPrev + r * y;
+                xPrev = x;
+            }
+        }
+        for (std::int64_t i = 0; i < n; ++i) {
+            const double x = at(i);
+            y = x - xPrev + r * y;
+            xPrev = x;
+            at(i) = static_cast<float>(y);
+        }
+        // What rounding leaves of the mean goes too.
+        double mean = 0;
+        for (std::int64_t i = 0; i < n; ++i) mean += at(i);
+        mean /= static_cast<double>(n);
+        if (circular)
+            for (std::int64_t i = 0; i < n; ++i) at(i) = static_cast<float>(at(i) - mean);
+    }
+}
+
+// Holds every sample under `ceiling` with a gain that moves smoothly: the gain each frame
+// needs, recovering at most as fast as the release allows, then the smallest of it over
+// ±w frames, then the mean of that over ±w frames. Each value of the mean is a mean of
+// values no larger than the need of the frame itself, so no frame stays above the ceiling,
+// and the gain falls over 2w frames before a peak instead of jumping at it.
+void limitPeaks(std::vector<float>& buf, int channels, double ceiling, bool circular) {
+    const auto n = static_cast<std::int64_t>(buf.size()) / channels;
+    if (n == 0) return;
+    std::vector<double> need(static_cast<std::size_t>(n), 1.0);
+    bool any = false;
+    for (std::int64_t i = 0; i < n; ++i) {
+        double p = 0;
+        for (int c = 0; c < channels; ++c) p = std::max(p, static_cast<double>(std::abs(buf[static_cast<std::size_t>(i * channels + c)])));
+        if (p > ceiling) {
+            need[static_cast<std::size_t>(i)] = ceiling / p;
+            any = true;
+        }
+    }
+    if (!any) return;
+    const double recover = 1.0 - std::exp(-1.0 / (0.06 * kRate)); // 60 ms
+    auto wrap = [&](std::int64_t i) {
+        if (!circular) return std::clamp<std::int64_t>(i, 0, n - 1);
+        i %= n;
+        return i < 0 ? i + n : i;
+    };
+    std::vector<double> held(need);
+    {
+        double g = 1.0;
+        for (int lap = circular ? 2 : 1; lap > 0; --lap)
+            for (std::int64_t i = 0; i < n; ++i) {
+                g = std::min(need[static_cast<std::size_t>(i)], g + (1.0 - g) * recover);
+                held[static_cast<std::size_t>(i)] = g;
+            }
+    }
+    const std::int64_t w = 96; // 2 ms
+    std::vector<double> low(static_cast<std::size_t>(n));
+    {
+        // The smallest over a sliding window, with a queue of rising values.
+        std::vector<std::int64_t> q;
+        std::size_t head = 0;
+        for (std::int64_t j = -w; j < n + w; ++j) {
+            const double v = held[static_cast<std::size_t>(wrap(j))];
+            while (q.size() > head && held[static_cast<std::size_t>(wrap(q.back()))] >= v) q.pop_back();
+            q.push_back(j);
+            const std::int64_t i = j - w; // the window [i - w, i + w] is complete
+            if (i < 0) continue;
+            while (q[head] < i - w) ++head;
+            low[static_cast<std::size_t>(i)] = held[static_cast<std::size_t>(wrap(q[head]))];
+        }
+    }
+    double sum = 0;
+    for (std::int64_t k = -w; k <= w; ++k) sum += low[static_cast<std::size_t>(wrap(k))];
+    const double span = static_cast<double>(2 * w + 1);
+    for (std::int64_t i = 0; i < n; ++i) {
+        double g = sum / span;
+        // the mean may round a hair above a value it averages: never above the need
+        g = std::min(g, held[static_cast<std::size_t>(i)]);
+        for (int c = 0; c < channels; ++c) {
+            float& x = buf[static_cast<std::size_t>(i * channels + c)];
+            x = static_cast<float>(x * g);
+        }
+        sum += low[static_cast<std::size_t>(wrap(i + w + 1))] - low[static_cast<std::size_t>(wrap(i - w))];
+    }
+}
+
+double integratedLoudness(const std::vector<float>& stereo) {
+    LoudnessMeter m;
+    m.add(stereo.data(), stereo.size() / 2);
+    return m.integrated();
+}
+
+void scale(std::vector<float>& buf, double g) {
+    for (float& x : buf) x = static_cast<float>(x * g);
+}
+
+// The master stage: DC out, the loudness set, the peaks held; the limiter takes a little
+// loudness, so the level is set again and the peaks held again.
+void masterStage(std::vector<float>& stereo, const MusicMaster& m, bool loop) {
+    removeDc(stereo, 2, loop);
+    const double ceiling = std::pow(10.0, m.peakDb / 20.0);
+    for (int pass = 0; pass < 3; ++pass) {
+        const double l = integratedLoudness(stereo);
+        if (!std::isfinite(l)) return; // silence stays silence
+        scale(stereo, std::pow(10.0, (m.loudness - l) / 20.0));
+        limitPeaks(stereo, 2, ceiling, loop);
+    }
+}
+
+// Adds a track's echo to `out`: repeats `delay` frames apart, each `feedback` of the one
+// before, the first at `mix`; with ping-pong the repeats go to alternate sides. Around a
+// loop the repeats wrap to its start; otherwise they end with the clip.
+void addEcho(const std::vector<float>& track, std::vector<float>& out, const Echo& e, std::int64_t delay, bool loop) {
+    const auto n = static_cast<std::int64_t>(track.size()) / 2;
+    if (delay <= 0 || n == 0) return;
+    double level = e.mix;
+    for (int k = 1; level > 1e-3 && k < 64; ++k, level *= e.feedback) {
+        const bool swap = e.pingPong && (k % 2 == 1);
+        const std::int64_t shift = delay * k;
+        if (!loop && shift >= n) break;
+        const auto g = static_cast<float>(level);
+        for (std::int64_t i = 0; i < n; ++i) {
+            std::int64_t to = i + shift;
+            if (to >= n) {
+                if (!loop) break;
+                to %= n;
+            }
+            const float l = track[static_cast<std::size_t>(2 * i)], r = track[static_cast<std::size_t>(2 * i + 1)];
+            out[static_cast<std::size_t>(2 * to)] += g * (swap ? r : l);
+            out[static_cast<std::size_t>(2 * to + 1)] += g * (swap ? l : r);
+        }
+    }
+}
+
 struct Step {
     enum Kind { Rest, Hold, Notes } kind = Rest;
     std::vector<int> notes;
@@ -514,7 +664,14 @@ ClipPtr synthesizeEffect(const std::string& name, const EffectDesc& desc) {
         VoiceScratch scratch;
         renderVoice(ins, {1.0}, n - release, 1.0f, mixSeed(desc.seed, 0), Glide{desc.startHz, desc.endHz, n}, Part::Whole, scratch,
                     out);
-        softLimit(out);
+        if (desc.normalise) {
+            removeDc(out, 1, false);
+            double peak = 0;
+            for (float x : out) peak = std::max(peak, static_cast<double>(std::abs(x)));
+            if (peak > 0) scale(out, std::pow(10.0, desc.peakDb / 20.0) / peak);
+        } else {
+            softLimit(out);
+        }
     }
     return std::make_shared<const AudioClip>(name, std::move(out), 1);
 }
@@ -529,8 +686,12 @@ ClipPtr synthesizeMusic(const std::string& name, const MusicDesc& desc) {
     RenderedNote spare;                 // a tone that did not fit there
     RenderedNote once;                  // the note now played, when it has noise of its own
     std::vector<float> faded;
+    std::vector<float> trackBuf; // a track with an echo, on its own
     for (std::size_t t = 0; t < desc.tracks.size() && total > 0; ++t) {
         const MusicTrack& tr = desc.tracks[t];
+        const std::int64_t echoDelay = tr.echo.beats > 0 ? std::llround(tr.echo.beats * 60.0 * kRate / desc.bpm) : 0;
+        if (echoDelay > 0) trackBuf.assign(buf.size(), 0.0f);
+        float* dst = echoDelay > 0 ? trackBuf.data() : buf.data();
         const std::vector<Step> pattern = parsePattern(tr.pattern, tr.instrument, t);
         const float pan = std::clamp(tr.pan, -1.0f, 1.0f);
         const float gl = std::min(1.0f, 1.0f - pan) * tr.volume * desc.volume;
@@ -610,13 +771,18 @@ ClipPtr synthesizeMusic(const std::string& name, const MusicDesc& desc) {
             for (std::int64_t k = 0; k < audible;) {
                 const std::int64_t at = (start + k) % total;
                 const std::int64_t run = std::min(audible - k, total - at);
-                addStereo(buf.data() + 2 * at, note + k, run, gl, gr);
+                addStereo(dst + 2 * at, note + k, run, gl, gr);
                 k += run;
             }
             s += len;
         }
+        if (echoDelay > 0) {
+            for (std::size_t k = 0; k < buf.size(); ++k) buf[k] += trackBuf[k];
+            addEcho(trackBuf, buf, tr.echo, echoDelay, desc.loop);
+        }
     }
-    softLimit(buf);
+    if (desc.master.on) masterStage(buf, desc.master, desc.loop);
+    else softLimit(buf);
     return std::make_shared<const AudioClip>(name, std::move(buf), 2);
 }
 
