@@ -1,9 +1,10 @@
 #include "app/SoundRecording.h"
 
-#include "platform/Files.h"
 #include "platform/audio/Audio.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 
 namespace Quarn::App {
@@ -96,28 +97,52 @@ void SoundRecording::heard(std::int64_t first, const float* master, const std::v
 }
 
 std::string SoundRecording::reportJson() const {
-    std::string s = "{\"seconds\":" + num(static_cast<double>(master_.frames()) / Engine::kAudioSampleRate);
-    s += ",\"master\":" + meterJson(master_) + ",\"music\":" + meterJson(musicMeter_) + ",\"effects\":" + meterJson(effectsMeter_);
-    s += ",\"effectMargins\":{";
+    // One figure or one sound a line, so that the file reads as it is.
+    std::string s = "{\"seconds\": " + num(static_cast<double>(master_.frames()) / Engine::kAudioSampleRate);
+    s += ",\n \"master\": " + meterJson(master_) + ",\n \"music\": " + meterJson(musicMeter_) + ",\n \"effects\": " +
+         meterJson(effectsMeter_);
+    s += ",\n \"effectMargins\": {";
     bool first = true;
     for (const auto& [name, f] : margins_.figures()) {
-        s += (first ? "" : ",") + quote(name) + ":{\"count\":" + std::to_string(f.count) + ",\"worstDb\":" + num(f.worstDb) +
+        s += (first ? "\n  " : ",\n  ") + quote(name) + ": {\"count\":" + std::to_string(f.count) + ",\"worstDb\":" + num(f.worstDb) +
              ",\"medianDb\":" + num(f.medianDb) + ",\"peakDbfs\":" + num(f.effectPeakDb) + "}";
         first = false;
     }
-    s += "},\"loops\":{";
+    s += "},\n \"loops\": {";
     first = true;
     for (const auto& name : loops_) {
         const Engine::ClipPtr c = Engine::Audio::clip(name);
         if (!c) continue;
         const Engine::LoopSeam seam = Engine::loopSeam(*c);
-        s += (first ? "" : ",") + quote(name) + ":{\"seamStep\":" + num4(seam.seamStep) + ",\"largestInnerStep\":" +
+        s += (first ? "\n  " : ",\n  ") + quote(name) + ": {\"seamStep\":" + num4(seam.seamStep) + ",\"largestInnerStep\":" +
              num4(seam.largestInnerStep) + ",\"seamless\":" + (seam.seamless() ? "true" : "false") +
              ",\"dcLeft\":" + num4(Engine::clipMean(*c, 0)) + ",\"dcRight\":" + num4(Engine::clipMean(*c, 1)) +
              ",\"peakDbfs\":" + num(Engine::toDb(Engine::clipPeak(*c))) + "}";
         first = false;
     }
-    return s + "}}";
+    return s + "}\n}";
+}
+
+bool SoundRecording::writeReport(std::string& error) const {
+    // Written in place, as the event log is: the path may name a pipe or a device.
+    std::FILE* f = std::fopen(reportPath_.c_str(), "w");
+    if (!f) {
+        error = "cannot write " + reportPath_ + ": " + std::strerror(errno);
+        return false;
+    }
+    const std::string text = reportJson() + "\n";
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    int why = ok ? 0 : errno;
+    if (std::fflush(f) != 0 && ok) {
+        ok = false;
+        why = errno;
+    }
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        why = errno;
+    }
+    if (!ok) error = "cannot write " + reportPath_ + ": " + std::strerror(why ? why : EIO);
+    return ok;
 }
 
 bool SoundRecording::finish(std::string& error) {
@@ -127,7 +152,7 @@ bool SoundRecording::finish(std::string& error) {
         error = "--audio-out: " + error;
         return false;
     }
-    if (wantReport_ && !Engine::Files::writeAtomic(reportPath_, reportJson() + "\n", error)) {
+    if (wantReport_ && !writeReport(error)) {
         error = "--audio-report: " + error;
         return false;
     }

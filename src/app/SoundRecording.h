@@ -40,6 +40,7 @@ public:
 
 private:
     void detach();
+    bool writeReport(std::string& error) const;
     bool wantWav_ = false, wantReport_ = false;
     std::string reportPath_;
     Engine::WavWriter wav_;

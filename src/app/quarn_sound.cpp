@@ -1,12 +1,14 @@
 // quarn-sound: synthesises sound descriptions and prints what they measure, for whoever
 // writes or checks the game's music and effects.
 //
-//   quarn-sound [--assets DIR] [--wav FILE.wav] NAME...
+//   quarn-sound [--assets DIR] [--wav FILE.wav] [--raw] NAME...
 //
 // NAME is a sound of the asset folder (assets/sounds/NAME.json). For each, one JSON line:
 // its length, peak, loudness (integrated, range), DC, the correlation of its channels, the
 // seam of the loop, the spectral centroid and the share of its power in each band. With
-// --wav (one NAME) the clip is written as a 48 kHz float WAV file too.
+// --wav (one NAME) the clip is written as a 48 kHz float WAV file too. --raw leaves out a
+// music clip's master stage: the mix as its tracks make it (what the master stage starts
+// from: its peak to loudness ratio tells how hard the limiter works).
 //
 // Exit status: 0 done, 1 a sound that cannot be read or a file that cannot be written,
 // 2 bad arguments.
@@ -14,6 +16,7 @@
 #include "platform/Files.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/Meter.h"
+#include "platform/audio/SoundData.h"
 #include "platform/audio/Wav.h"
 
 #include <cmath>
@@ -25,7 +28,7 @@
 namespace {
 using namespace Quarn::Engine;
 
-constexpr const char* kUsage = "usage: quarn-sound [--assets DIR] [--wav FILE.wav] NAME...";
+constexpr const char* kUsage = "usage: quarn-sound [--assets DIR] [--wav FILE.wav] [--raw] NAME...";
 
 std::string num(double v, const char* f = "%.2f") {
     if (!std::isfinite(v)) return "null";
@@ -58,11 +61,14 @@ std::string figures(const AudioClip& c) {
 int main(int argc, char** argv) {
     std::vector<std::string> names;
     std::string wav;
+    bool raw = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if ((a == "--assets" || a == "--wav") && i + 1 < argc) {
             if (a == "--assets") Files::setAssetDir(argv[++i]);
             else wav = argv[++i];
+        } else if (a == "--raw") {
+            raw = true;
         } else if (!a.empty() && a[0] == '-') {
             std::fprintf(stderr, "%s\n", kUsage);
             return 2;
@@ -77,7 +83,16 @@ int main(int argc, char** argv) {
     for (const auto& name : names) {
         ClipPtr c;
         try {
-            c = Audio::clip(name);
+            const std::string path = Files::assetDir() + "/sounds/" + name + ".json";
+            if (raw && Files::exists(path)) {
+                const Data d = Data::loadJsonFile(path);
+                if (const Data* k = d.find("kind"); k && k->isString() && k->asString() == "music") {
+                    MusicDesc m = readMusic(d, DataPath(path));
+                    m.master.on = false;
+                    c = synthesizeMusic(name, m);
+                }
+            }
+            if (!c) c = Audio::clip(name);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "quarn-sound: %s\n", e.what());
             return 1;

@@ -442,60 +442,62 @@ void removeDc(std::vector<float>& buf, int channels, bool circular) {
 void limitPeaks(std::vector<float>& buf, int channels, double ceiling, bool circular) {
     const auto n = static_cast<std::int64_t>(buf.size()) / channels;
     if (n == 0) return;
-    std::vector<double> need(static_cast<std::size_t>(n), 1.0);
-    bool any = false;
+    const auto ceil = static_cast<float>(ceiling);
+    float most = 0;
+    for (float x : buf) most = std::max(most, std::abs(x));
+    if (most <= ceil) return;
+    std::vector<float> need(static_cast<std::size_t>(n), 1.0f);
     for (std::int64_t i = 0; i < n; ++i) {
-        double p = 0;
-        for (int c = 0; c < channels; ++c) p = std::max(p, static_cast<double>(std::abs(buf[static_cast<std::size_t>(i * channels + c)])));
-        if (p > ceiling) {
-            need[static_cast<std::size_t>(i)] = ceiling / p;
-            any = true;
-        }
+        float p = 0;
+        for (int c = 0; c < channels; ++c) p = std::max(p, std::abs(buf[static_cast<std::size_t>(i * channels + c)]));
+        if (p > ceil) need[static_cast<std::size_t>(i)] = ceil / p;
     }
-    if (!any) return;
-    const double recover = 1.0 - std::exp(-1.0 / (0.06 * kRate)); // 60 ms
+    const auto recover = static_cast<float>(1.0 - std::exp(-1.0 / (0.06 * kRate))); // 60 ms
     auto wrap = [&](std::int64_t i) {
         if (!circular) return std::clamp<std::int64_t>(i, 0, n - 1);
         i %= n;
         return i < 0 ? i + n : i;
     };
-    std::vector<double> held(need);
+    // `need` becomes the gain held after each peak (in place: each value needs only its own).
     {
-        double g = 1.0;
+        float g = 1.0f;
         for (int lap = circular ? 2 : 1; lap > 0; --lap)
             for (std::int64_t i = 0; i < n; ++i) {
-                g = std::min(need[static_cast<std::size_t>(i)], g + (1.0 - g) * recover);
-                held[static_cast<std::size_t>(i)] = g;
+                float& v = need[static_cast<std::size_t>(i)];
+                g = std::min(v, g + (1.0f - g) * recover);
+                if (lap == 1) v = g;
             }
     }
+    const std::vector<float>& held = need;
     const std::int64_t w = 96; // 2 ms
-    std::vector<double> low(static_cast<std::size_t>(n));
+    std::vector<float> low(static_cast<std::size_t>(n));
     {
         // The smallest over a sliding window, with a queue of rising values.
         std::vector<std::int64_t> q;
+        q.reserve(static_cast<std::size_t>(2 * w + 2));
         std::size_t head = 0;
         for (std::int64_t j = -w; j < n + w; ++j) {
-            const double v = held[static_cast<std::size_t>(wrap(j))];
+            const float v = held[static_cast<std::size_t>(wrap(j))];
             while (q.size() > head && held[static_cast<std::size_t>(wrap(q.back()))] >= v) q.pop_back();
             q.push_back(j);
             const std::int64_t i = j - w; // the window [i - w, i + w] is complete
             if (i < 0) continue;
             while (q[head] < i - w) ++head;
             low[static_cast<std::size_t>(i)] = held[static_cast<std::size_t>(wrap(q[head]))];
+            if (head > 4096) { // keep the queue short
+                q.erase(q.begin(), q.begin() + static_cast<std::ptrdiff_t>(head));
+                head = 0;
+            }
         }
     }
     double sum = 0;
     for (std::int64_t k = -w; k <= w; ++k) sum += low[static_cast<std::size_t>(wrap(k))];
     const double span = static_cast<double>(2 * w + 1);
     for (std::int64_t i = 0; i < n; ++i) {
-        double g = sum / span;
         // the mean may round a hair above a value it averages: never above the need
-        g = std::min(g, held[static_cast<std::size_t>(i)]);
-        for (int c = 0; c < channels; ++c) {
-            float& x = buf[static_cast<std::size_t>(i * channels + c)];
-            x = static_cast<float>(x * g);
-        }
-        sum += low[static_cast<std::size_t>(wrap(i + w + 1))] - low[static_cast<std::size_t>(wrap(i - w))];
+        const float g = std::min(static_cast<float>(sum / span), held[static_cast<std::size_t>(i)]);
+        for (int c = 0; c < channels; ++c) buf[static_cast<std::size_t>(i * channels + c)] *= g;
+        sum += static_cast<double>(low[static_cast<std::size_t>(wrap(i + w + 1))]) - low[static_cast<std::size_t>(wrap(i - w))];
     }
 }
 
@@ -510,16 +512,29 @@ void scale(std::vector<float>& buf, double g) {
 }
 
 // The master stage: DC out, the loudness set, the peaks held; the limiter takes a little
-// loudness, so the level is set again and the peaks held again.
+// loudness, so the level is set again and the peaks held again. The gain that moves with
+// the peaks leaves a trace of DC, taken out last (a shift far smaller than the ceiling).
 void masterStage(std::vector<float>& stereo, const MusicMaster& m, bool loop) {
     removeDc(stereo, 2, loop);
     const double ceiling = std::pow(10.0, m.peakDb / 20.0);
-    for (int pass = 0; pass < 3; ++pass) {
+    for (int pass = 0; pass < 4; ++pass) {
         const double l = integratedLoudness(stereo);
         if (!std::isfinite(l)) return; // silence stays silence
+        if (pass > 0 && std::abs(m.loudness - l) < 0.1) break;
         scale(stereo, std::pow(10.0, (m.loudness - l) / 20.0));
         limitPeaks(stereo, 2, ceiling, loop);
     }
+    for (int c = 0; c < 2; ++c) {
+        double mean = 0;
+        for (std::size_t i = static_cast<std::size_t>(c); i < stereo.size(); i += 2) mean += stereo[i];
+        mean /= static_cast<double>(stereo.size() / 2);
+        for (std::size_t i = static_cast<std::size_t>(c); i < stereo.size(); i += 2) stereo[i] = static_cast<float>(stereo[i] - mean);
+    }
+    // That shift may lift a peak a hair over the ceiling: a gain over the whole clip takes it
+    // back and keeps the mean at 0.
+    double peak = 0;
+    for (float x : stereo) peak = std::max(peak, static_cast<double>(std::abs(x)));
+    if (peak > ceiling) scale(stereo, ceiling / peak);
 }
 
 // Adds a track's echo to `out`: repeats `delay` frames apart, each `feedback` of the one
@@ -531,19 +546,21 @@ void addEcho(const std::vector<float>& track, std::vector<float>& out, const Ech
     double level = e.mix;
     for (int k = 1; level > 1e-3 && k < 64; ++k, level *= e.feedback) {
         const bool swap = e.pingPong && (k % 2 == 1);
-        const std::int64_t shift = delay * k;
+        const std::int64_t shift = loop ? (delay * k) % n : delay * k;
         if (!loop && shift >= n) break;
         const auto g = static_cast<float>(level);
-        for (std::int64_t i = 0; i < n; ++i) {
-            std::int64_t to = i + shift;
-            if (to >= n) {
-                if (!loop) break;
-                to %= n;
+        // frames [0, n - shift) land on [shift, n); around a loop, the rest on [0, shift)
+        auto add = [&](std::int64_t from, std::int64_t to, std::int64_t count) {
+            const float* src = track.data() + 2 * from;
+            float* dst = out.data() + 2 * to;
+            const int a = swap ? 1 : 0, b = 1 - a;
+            for (std::int64_t i = 0; i < count; ++i) {
+                dst[2 * i] += g * src[2 * i + a];
+                dst[2 * i + 1] += g * src[2 * i + b];
             }
-            const float l = track[static_cast<std::size_t>(2 * i)], r = track[static_cast<std::size_t>(2 * i + 1)];
-            out[static_cast<std::size_t>(2 * to)] += g * (swap ? r : l);
-            out[static_cast<std::size_t>(2 * to + 1)] += g * (swap ? l : r);
-        }
+        };
+        add(0, shift, n - shift);
+        if (loop) add(n - shift, 0, shift);
     }
 }
 

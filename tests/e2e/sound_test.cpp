@@ -1,0 +1,162 @@
+// What a player hears, from the real binary: every shipped scene played (the levels with the
+// bot, the menu idle) keeps its peaks, loudness, loop seams and DC, and the runner's effects
+// stand out over the music; the recording is the same bytes for the same run; a recording
+// that cannot be written fails the run with one line.
+#include "Run.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <regex>
+#include <vector>
+
+using namespace Quarn::E2E;
+
+namespace {
+
+std::string freshDir(const std::string& name) {
+    auto d = tempPath(name);
+    std::filesystem::remove_all(d);
+    std::filesystem::create_directories(d);
+    return d;
+}
+
+// The number after "key": in `text` from `from` on (NaN for null or none).
+double numberAfter(const std::string& text, const std::string& key, std::size_t from = 0) {
+    const auto at = text.find("\"" + key + "\":", from);
+    if (at == std::string::npos) return NAN;
+    const char* p = text.c_str() + at + key.size() + 3;
+    while (*p == ' ') ++p;
+    char* end = nullptr;
+    const double v = std::strtod(p, &end);
+    return end == p ? NAN : v;
+}
+
+struct Figures {
+    double peak, lufs, dcLeft, dcRight;
+};
+Figures group(const std::string& report, const std::string& name) {
+    const auto at = report.find("\"" + name + "\": {");
+    EXPECT_NE(at, std::string::npos) << name << " in " << report;
+    return {numberAfter(report, "peakDbfs", at), numberAfter(report, "integratedLufs", at), numberAfter(report, "dcLeft", at),
+            numberAfter(report, "dcRight", at)};
+}
+
+// The entries of one section of the report ("effectMargins", "loops"): name -> its line.
+std::map<std::string, std::string> entries(const std::string& report, const std::string& section) {
+    std::map<std::string, std::string> out;
+    const auto at = report.find("\"" + section + "\": {");
+    if (at == std::string::npos) return out;
+    const auto end = report.find("}\n", report.find('\n', at)) ; // the section ends with its last entry's line
+    std::istringstream in(report.substr(at, end == std::string::npos ? std::string::npos : end - at + 1));
+    std::string line;
+    std::getline(in, line);
+    const std::regex entry(R"re(^\s*"([^"]+)": (\{.*\}))re");
+    std::smatch m;
+    for (; std::getline(in, line);)
+        if (std::regex_search(line, m, entry)) out[m[1]] = m[2];
+    return out;
+}
+
+struct SceneRun {
+    const char* scene;
+    int seconds;
+    bool bot;
+};
+
+class SoundOfScenes : public ::testing::TestWithParam<SceneRun> {};
+
+// The runner's own sounds, which must stand out over the music.
+const std::regex kRunnerSounds("Player(Shot|Hurt|Death)|Chime");
+
+TEST_P(SoundOfScenes, PeaksLoudnessSeamsDcAndEffectsOverTheMusic) {
+    const SceneRun& c = GetParam();
+    const std::string data = freshDir(std::string("sound-") + c.scene);
+    if (!c.bot) // a player who has done the tutorial stays at the menu
+        std::filesystem::copy_file(std::string(QUARN_SAVE_FIXTURES) + "/played.dat", data + "/quarndata.dat");
+    const std::string report = tempPath(std::string("sound-") + c.scene + ".json");
+    Result r = quarn(std::string("--headless --seed 3 --scene ") + c.scene + " --seconds " + std::to_string(c.seconds) +
+                     (c.bot ? " --bot" : "") + " --data-dir '" + data + "' --audio-report '" + report + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string rep = readFile(report);
+    EXPECT_NEAR(numberAfter(rep, "seconds"), c.seconds, 0.01);
+
+    const Figures master = group(rep, "master");
+    EXPECT_LE(master.peak, -1.0) << rep;
+    EXPECT_NEAR(master.lufs, -16.0, 2.0) << rep;
+    EXPECT_LE(std::abs(master.dcLeft), 0.0005);
+    EXPECT_LE(std::abs(master.dcRight), 0.0005);
+
+    const auto loops = entries(rep, "loops");
+    EXPECT_FALSE(loops.empty()) << "music is heard in " << c.scene << ": " << rep;
+    for (const auto& [name, line] : loops) {
+        EXPECT_NE(line.find("\"seamless\":true"), std::string::npos) << name << ": " << line;
+        EXPECT_LE(std::abs(numberAfter(line, "dcLeft")), 0.0005) << name;
+        EXPECT_LE(std::abs(numberAfter(line, "dcRight")), 0.0005) << name;
+    }
+    int runnerSounds = 0;
+    for (const auto& [name, line] : entries(rep, "effectMargins")) {
+        if (!std::regex_search(name, kRunnerSounds)) continue;
+        ++runnerSounds;
+        EXPECT_GE(numberAfter(line, "worstDb"), 6.0) << name << " over the music: " << line;
+    }
+    if (c.bot) EXPECT_GT(runnerSounds, 0) << "the bot's run makes the runner's sounds: " << rep;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SoundOfScenes,
+                         ::testing::Values(SceneRun{"Jungle", 40, true}, SceneRun{"Tutorial", 40, true},
+                                           SceneRun{"Level_Select", 20, false}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+TEST(SoundRecording, TheSameRunRecordsTheSameBytes) {
+    std::string wav[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string data = freshDir("sound-same-" + std::to_string(i));
+        wav[i] = tempPath("sound-same-" + std::to_string(i) + ".wav");
+        Result r = quarn("--headless --seed 5 --scene Jungle --bot --seconds 8 --data-dir '" + data + "' --audio-out '" + wav[i] + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    const std::string a = readFile(wav[0]), b = readFile(wav[1]);
+    // 8 s of 48 kHz stereo float and the header.
+    EXPECT_EQ(a.size(), 58u + 8u * 48000u * 2u * 4u);
+    EXPECT_EQ(a.substr(0, 4), "RIFF");
+    EXPECT_TRUE(a == b) << "two runs of the same seed and input make the same recording";
+    EXPECT_NE(a.find_first_not_of('\0', 58), std::string::npos) << "the music is heard";
+}
+
+TEST(SoundRecording, AFileThatCannotBeWrittenFailsWithOneLine) {
+    // A disk that is full: names that lead to /dev/full (a link of our own, so that nothing
+    // done to the name can reach the device itself).
+    const std::string full = tempPath("full.wav"), fullReport = tempPath("full.json");
+    for (const auto& f : {full, fullReport}) {
+        std::filesystem::remove(f);
+        std::filesystem::create_symlink("/dev/full", f);
+    }
+    const std::string fullOut = "--audio-out '" + full + "'", fullStarts = "quarn: --audio-out: cannot write " + full + ": ";
+    const std::string reportOut = "--audio-report '" + fullReport + "'",
+                      reportStarts = "quarn: --audio-report: cannot write " + fullReport + ": ";
+    struct Case {
+        const char* args;
+        int status;
+        const char* starts;
+    } cases[] = {
+        {fullOut.c_str(), 1, fullStarts.c_str()},
+        {"--audio-out /nonexistent-folder/out.wav", 2, "quarn: --audio-out: cannot write /nonexistent-folder/out.wav: "},
+        {reportOut.c_str(), 1, reportStarts.c_str()},
+    };
+    for (auto& c : cases) {
+        const std::string data = freshDir("sound-fail");
+        Result r = quarn(std::string("--headless --scene Jungle --seconds 2 --data-dir '") + data + "' " + c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
+        EXPECT_EQ(r.err.rfind(c.starts, 0), 0u) << c.args << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;
+    }
+    for (const char* args : {"--audio-out x.wav", "--headless --seconds 1 --audio-out x.mp3"}) {
+        Result r = quarn(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find("--audio-out"), std::string::npos) << args << ": " << r.err;
+    }
+}
+
+} // namespace
