@@ -49,7 +49,7 @@ bool threatAhead(const std::vector<Handle<SceneObject>>& targets, Vec3 from, flo
         SceneObject* t = entry.get();
         if (!t) continue;
         SceneObject& o = *t;
-        if (!o.activeInHierarchy() || o.destroyPending() || &o == &self) continue;
+        if (!o.activeInHierarchy() || o.destroyPending() || &o == &self || o.isDescendantOf(&self)) continue;
         Vec3 p = o.position();
         float dx = p.x - from.x, dy = p.y - from.y;
         if (dx < 0.3f || dx > range || std::fabs(dy) > height) continue;
@@ -269,6 +269,7 @@ void Bot::act(long long frame) {
     if (auto* rb = self.getComponent<Rigidbody2D>()) v = rb->velocity();
     const float speed = std::max(v.x, 3.0f);
     const bool grounded = pc->grounded();
+    powerups_.sawGround(grounded);
 
     // Where the feet are: just below the runner's lowest collider.
     float foot = p.y - 0.5f;
@@ -319,6 +320,15 @@ void Bot::act(long long frame) {
             }
             break;
         case Dodge::None: break;
+        }
+    }
+    if (powerups_.watching()) {
+        refreshWatchLists();
+        BotPowerups::View view{&self, p, v, foot, grounded, jumpAt, {actX, H * 0.75f}, &targets_, &hazards_,
+                               [&self](Vec2 c, float r) { return solid(Physics2D::overlapCircleAll(c, r, LayerMask{0xffffffffu}), self); }};
+        if (auto t = powerups_.decide(frame, view)) {
+            tap(t->at, frame, t->why);
+            return;
         }
     }
     if (frame >= nextShot_) refreshWatchLists();

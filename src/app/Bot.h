@@ -5,7 +5,9 @@
 // front of it, takes the respawn offer and resumes after it. In the tutorial it
 // reads each prompt a moment and taps the button that dismisses it (on the last
 // one, the button on to the menu); on the menu it taps a level's button, and in
-// a beaten level's mode panel the first run it offers.
+// a beaten level's mode panel the first run it offers. With powerups it picks and
+// fires them (BotPowerups).
+#include "app/BotPowerups.h"
 #include "platform/Live.h"
 #include "platform/Math.h"
 
@@ -52,6 +54,7 @@ private:
     // (IDamageable), in scene order; picked again whenever the scene's contents change.
     std::uint64_t watchStamp_ = 0;
     std::vector<Engine::Handle<Engine::SceneObject>> hazards_, targets_;
+    BotPowerups powerups_; ///< what it does with powerups (BotPowerups.cpp)
 };
 
 } // namespace Quarn::App

@@ -9,7 +9,7 @@ namespace Quarn::App {
 
 const char* usageLine() {
     return "usage: quarn [--scene NAME] [--endless] [--data-dir DIR] [--seed N] [--size WxH] [--ads MODE] [--bot] "
-           "[--seconds S] [--timing] [--assets DIR] | "
+           "[--seconds S] [--timing] [--assets DIR] [--unlocked POWERUP] | "
            "quarn --headless --seconds S [--scene NAME] [--endless] [--seed N] [--data-dir DIR] [--input FILE] "
            "[--bot] [--events FILE] [--screenshot FILE.png] [--screenshot-at T] [--summary] [--timing] [--size WxH] [--ads MODE] "
            "[--audio-out FILE.wav] [--audio-report FILE.json]";
@@ -78,6 +78,10 @@ Options parseCommandLine(int argc, char** argv) {
             if (o.audioReport.empty()) throw UsageError("--audio-report: empty file name");
         }
         else if (a == "--assets") o.assetDir = value();
+        else if (a == "--unlocked") {
+            o.unlocked = value();
+            if (!safeName(o.unlocked)) throw UsageError("--unlocked: not a powerup name: \"" + o.unlocked + "\"");
+        }
         else if (a == "--ads") {
             o.ads = value();
             if (o.ads != "normal" && o.ads != "fail" && o.ads != "unready" && o.ads != "skip" && o.ads != "finish")

@@ -49,7 +49,7 @@ void InputScript::load(const std::string& path, int screenW, int screenH) {
             in.pos = {static_cast<float>(x), static_cast<float>(y)};
         } else {
             if (!key->isString() || !keyFromName(key->asString(), in.key))
-                p.member("key").fail("unknown key (Space, S, E, Escape, Return, F1, F2, F3, F11, P, D, Left, Right, Up, Down)");
+                p.member("key").fail("unknown key (Space, S, E, Escape, Return, F1, F2, F3, F11, P, D, Left, Right, Up, Down, Q)");
         }
         items_.push_back(in);
     }

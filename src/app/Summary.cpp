@@ -2,6 +2,7 @@
 
 #include "persistence/PersistantData.h"
 #include "player/PlayerCharacter.h"
+#include "powerups/PowerupCheck.h"
 #include "platform/EventLog.h"
 #include "platform/Time.h"
 #include "run/LevelManager.h"
@@ -13,9 +14,17 @@ namespace Quarn::App {
 
 void beforeFirstScene(const Options& o, const std::string& scene) {
     if (scene == "Level_Select") return; // the menu loads the progress and starts runs itself
-    // As the menu would: the progress is loaded and a new run begins.
+    // As the menu would: the progress is loaded, the unlocked powerups are made available
+    // from the catalogue, and a new run begins.
     PersistantData::Load();
+    PowerupCheck::RunCatalogue();
     RunData::NewRun(o.endless);
+    if (!o.unlocked.empty()) {
+        // As a beaten boss does just before it loads the unlock scene.
+        Powerup* p = Engine::Assets::find<Powerup>(o.unlocked);
+        if (!p) throw Engine::DataError("--unlocked: no powerup named \"" + o.unlocked + "\"");
+        if (PersistantData::instance) PersistantData::instance->lastUnlockedPowerup = p;
+    }
 }
 
 namespace {

@@ -21,6 +21,8 @@ void Damage::onTriggerEnter(Engine::Collider& other) {
     if (immune.get() == &hit) return;
 
     Engine::SceneObject& self = object();
+    // A pickup passes what does not take pickups (the shield ahead of the player) unspent.
+    if ((self.compareTag("HealthDrop") || self.compareTag("Powerup")) && !receiver->takesPickups()) return;
     // Everything but the player's shots hits once, on the first receiver that got this far.
     if (!self.compareTag("Shot")) flag = true;
 

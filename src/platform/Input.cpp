@@ -4,7 +4,7 @@
 
 namespace Quarn::Engine {
 namespace {
-const char* const kNames[] = {"Space", "S", "E", "Escape", "Return", "F1", "F2", "F3", "F11", "P", "D", "Left", "Right", "Up", "Down"};
+const char* const kNames[] = {"Space", "S", "E", "Escape", "Return", "F1", "F2", "F3", "F11", "P", "D", "Left", "Right", "Up", "Down", "Q"};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<int>(Key::Count));
 } // namespace
 

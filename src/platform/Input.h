@@ -25,7 +25,7 @@ struct Touch {
 };
 
 enum class Key {
-    Space, S, E, Escape, Return, F1, F2, F3, F11, P, D, Left, Right, Up, Down, Count
+    Space, S, E, Escape, Return, F1, F2, F3, F11, P, D, Left, Right, Up, Down, Q, Count
 };
 
 /// "Space", "S", ... ; returns false for an unknown name.

@@ -4,7 +4,7 @@ namespace Quarn::Engine {
 
 void FieldCodec<Key>::read(Key& v, const Data& d, LoadContext&, const DataPath& p) {
     if (!d.isString() || !keyFromName(d.asString(), v))
-        p.fail("expected a key name (Space, S, E, Escape, Return, F1, F2, F3, F11, P, D, Left, Right, Up, Down)");
+        p.fail("expected a key name (Space, S, E, Escape, Return, F1, F2, F3, F11, P, D, Left, Right, Up, Down, Q)");
 }
 
 void KeyBinding::describe(ClassInfo<KeyBinding>& c) {

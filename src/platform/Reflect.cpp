@@ -152,6 +152,7 @@ void ClassInfoBase::readFields(Component* c, const Data& d, LoadContext& ctx, co
         if (!f) p.member(key).fail("unknown field of " + name);
         f->read(o, value, ctx, p.member(key));
     }
+    if (checkFields) checkFields(c, p);
 }
 
 namespace {

@@ -323,6 +323,9 @@ public:
     std::type_index type = typeid(void);
     /// The frame hooks the class overrides (Component::Hook bits).
     unsigned hooks = Component::HookAll;
+    /// A check of the fields taken together, run each time data has set a component's fields
+    /// (whether or not it named them); it fails through the component's place. May be empty.
+    std::function<void(Component*, const DataPath&)> checkFields;
 
     const FieldInfo* findField(const std::string& n) const;
     const OpInfo* findOp(const std::string& n) const;
@@ -357,6 +360,13 @@ public:
         ownerOf = [](Component* c) -> void* { return static_cast<void*>(static_cast<T*>(c)); };
     }
     std::vector<FieldInfo>& fields() override { return fieldList; }
+
+    /// Declares the class's check of its fields taken together (see checkFields), e.g. a list
+    /// that must hold a number of entries: `fn` fails through `where` (DataPath::fail).
+    ClassInfo& check(void (*fn)(const T& c, const DataPath& where)) {
+        checkFields = [fn](Component* c, const DataPath& where) { fn(*static_cast<const T*>(c), where); };
+        return *this;
+    }
 
     template <class C, class Ret>
     ClassInfo& op(const char* n, Ret (C::*fn)()) {

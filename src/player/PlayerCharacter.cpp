@@ -105,6 +105,8 @@ void PlayerCharacter::Move(bool slide, bool jump) {
                PersistantData::PowerUps() > 0) {
         dblJump = true;
         PersistantData::setPowerUps(PersistantData::PowerUps() - 1);
+        EventLog::record("powerup", {{"name", RunData::GetActivePowerup()->Name()},
+                                     {"powerups", static_cast<std::int64_t>(PersistantData::PowerUps())}});
         Jump();
     }
 

@@ -3,6 +3,7 @@
 #include "combat/Damage.h"
 #include "persistence/LeftHandedToggle.h"
 #include "persistence/PersistantData.h"
+#include "platform/EventLog.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "platform/audio/AudioSource.h"
@@ -59,6 +60,8 @@ void PlayerCharacterControl::update() {
         b_Shoot = Input::getKeyDown(Key::E);
         if (b_Shoot) Shoot();
     }
+    // Q fires the selected powerup, as a touch on the powerup quarter does (and nothing else).
+    if (Input::getKeyDown(Key::Q)) FirePowerup();
 
     if (Input::touchCount() < 1 || !(Time::timeScale() > 0)) return;
     const Touch& touch = Input::getTouch(0);
@@ -73,14 +76,20 @@ void PlayerCharacterControl::update() {
         return;
     }
 
-    Powerup* powerup = RunData::GetActivePowerup();
-    if (powerup && !dynamic_cast<DoubleJump*>(powerup) && touch.position.y >= halfHeight &&
-        PersistantData::PowerUps() >= 1) {
-        if (powerup->Activate(shotOrigin())) PersistantData::setPowerUps(PersistantData::PowerUps() - 1);
-        return;
-    }
+    if (touch.position.y >= halfHeight && FirePowerup()) return;
     b_Shoot = true;
     Shoot();
+}
+
+bool PlayerCharacterControl::FirePowerup() {
+    Powerup* powerup = RunData::GetActivePowerup();
+    // The double jump goes with the jump input, and nothing fires without a unit to spend.
+    if (!powerup || dynamic_cast<DoubleJump*>(powerup) || PersistantData::PowerUps() < 1) return false;
+    if (powerup->Activate(shotOrigin())) {
+        PersistantData::setPowerUps(PersistantData::PowerUps() - 1);
+        EventLog::record("powerup", {{"name", powerup->Name()}, {"powerups", static_cast<std::int64_t>(PersistantData::PowerUps())}});
+    }
+    return true;
 }
 
 void PlayerCharacterControl::fixedUpdate() {

@@ -24,6 +24,9 @@ public:
 
     /// Returns a shot of this control's pool to the end of the pool.
     void RecycleShot(Engine::SceneObject* shot);
+    /// Fires the run's powerup if one that fires is selected and the count is at least 1
+    /// (one unit is spent if it starts); false if there was nothing to fire.
+    bool FirePowerup();
 
     // Read-only views (tests).
     std::size_t idleShots() const { return shots.size(); }

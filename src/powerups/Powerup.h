@@ -26,7 +26,10 @@ public:
     /// The unlocked powerups, in the order they were added.
     static inline std::vector<Powerup*> AvailablePowerups;
 
-    ~Powerup() override = default;
+    Powerup();
+    ~Powerup() override;
+    Powerup(const Powerup&) = delete;
+    Powerup& operator=(const Powerup&) = delete;
 
     /// Display name.
     virtual std::string Name() const = 0;
@@ -39,10 +42,22 @@ public:
     /// Each GUI pass while this is the run's powerup: draws the indicator, ends the effect when over.
     virtual void GUIEvent();
 
+    /// Whether the effect is running (the base never runs one).
+    virtual bool effectRunning() const { return false; }
+    /// Forgets the run-time state as at app start, touching nothing else (not the time scale).
+    virtual void resetRunState() {}
+    /// resetRunState() of every powerup object there is (tests, tools).
+    static void ResetAllRunStates();
+
 protected:
     /// The powerup count shared by all powerups (kept in the save data).
     static int Ammo();
     static void setAmmo(int value);
+    /// The powerup bar of the shield and Bullet Time: `back` over the top third of the
+    /// screen's middle, `fill` over `fraction` (kept within 0..1) of its width.
+    static void DrawBar(const Engine::PictureRef& back, const Engine::PictureRef& fill, float fraction);
+    /// The bar's backing rectangle on the current screen (pixels from the top-left).
+    static Engine::RectInt BarRect();
 };
 
 } // namespace Quarn

@@ -138,8 +138,25 @@ TEST(JunglePickups, HealthAlwaysAndPowerupsOnlyOnceABossIsBeaten) {
         ASSERT_EQ(r.status, 0) << r.err;
         const std::string ev = readFile(events);
         EXPECT_GT(count(ev, "\"kind\":\"health\",\"amount\":25"), 0) << ev;
-        if (beaten) EXPECT_NE(ev.find("\"kind\":\"powerup\",\"powerups\":13"), std::string::npos) << ev;
-        else EXPECT_EQ(ev.find("\"kind\":\"powerup\""), std::string::npos) << ev;
+        if (beaten) {
+            // Each pickup adds one to the count as it stood: 12 at the start, less what the bot
+            // spent on powerups before it.
+            int count = 12, pickups = 0;
+            std::istringstream lines(ev);
+            for (std::string line; std::getline(lines, line);) {
+                const auto at = line.find("\"powerups\":");
+                if (at == std::string::npos) continue;
+                const int n = std::stoi(line.substr(at + 11));
+                if (line.find("\"kind\":\"powerup\"") != std::string::npos) {
+                    EXPECT_EQ(n, count + 1) << line;
+                    ++pickups;
+                }
+                count = n;
+            }
+            EXPECT_GT(pickups, 0) << ev;
+        } else {
+            EXPECT_EQ(ev.find("\"kind\":\"powerup\""), std::string::npos) << ev;
+        }
     }
 }
 

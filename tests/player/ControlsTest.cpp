@@ -134,6 +134,41 @@ TEST_F(ControlsTest, TheActionHalfShootsUnlessTheSelectedPowerupCanFire) {
     }
 }
 
+// Q fires the selected powerup as the upper action quarter does, and never shoots instead.
+TEST_F(ControlsTest, QFiresTheSelectedPowerupAndNothingElse) {
+    DoubleJump doubleJump;
+    struct Case {
+        const char* what;
+        Powerup* selected;
+        int count;
+        bool answer;
+        int activations;
+        int countAfter;
+    };
+    const Case cases[] = {
+        {"fires", &powerup, 3, true, 1, 2},
+        {"refused: nothing spent", &powerup, 3, false, 1, 3},
+        {"count of 0", &powerup, 0, true, 0, 0},
+        {"no powerup selected", nullptr, 3, true, 0, 3},
+        {"double jump selected", &doubleJump, 3, true, 0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunData::NewRun(false);
+        RunData::SetActivePowerup(c.selected);
+        PersistantData::setPowerUps(c.count);
+        powerup.answer = c.answer;
+        loadPlayer();
+        const int before = powerup.activations;
+        world->queueKey(Key::Q);
+        world->frame();
+        EXPECT_EQ(powerup.activations - before, c.activations);
+        EXPECT_EQ(PersistantData::PowerUps(), c.countAfter);
+        EXPECT_EQ(control()->idleShots(), 3u);
+        EXPECT_FALSE(control()->shootLatched());
+    }
+}
+
 TEST_F(ControlsTest, AHeldOrMovedTouchActsOnce) {
     RunData::NewRun(false);
     loadPlayer();
@@ -191,7 +226,12 @@ TEST_F(ControlsTest, NoInputIsReadWhileFrozenDeadOrRefused) {
         world->queue([] { Input::touchDown(1, {1000, 100}); });
         world->queueKey(Key::Space);
         world->queueKey(Key::E);
+        world->queueKey(Key::Q);
+        RunData::SetActivePowerup(&powerup);
+        PersistantData::setPowerUps(3);
+        const int fired = powerup.activations;
         world->frame();
+        EXPECT_EQ(powerup.activations, fired);
         EXPECT_EQ(control()->idleShots(), 3u);
         EXPECT_FALSE(control()->jumpLatched());
         Time::setTimeScale(1);

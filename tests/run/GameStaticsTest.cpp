@@ -8,6 +8,8 @@
 #include "player/PlayerCharacter.h"
 #include "player/PlayerCharacterControl.h"
 #include "player/ShotCollision.h"
+#include "platform/Time.h"
+#include "powerups/Bullettime.h"
 #include "powerups/DoubleJump.h"
 #include "run/CameraFollow.h"
 #include "run/InitScene.h"
@@ -51,6 +53,12 @@ TEST(GameStatics, OneResetPutsEveryStaticBackAsAtAppStart) {
     BaseEnemy::deathEvent.subscribe([](std::string) {});
     Powerup::AllPowerups.push_back({"Jungle", &powerup});
     Powerup::AvailablePowerups.push_back(&powerup);
+    // An effect running in a shared powerup object (it outlives scenes and runs).
+    Quarn::registerAllComponents();
+    Bullettime* slow = Engine::Assets::find<Bullettime>("Bullettime");
+    ASSERT_NE(slow, nullptr);
+    ASSERT_TRUE(slow->Activate({}));
+    Engine::Time::setTimeScale(1);
 
     Quarn::Test::resetGameStatics();
 
@@ -71,6 +79,7 @@ TEST(GameStatics, OneResetPutsEveryStaticBackAsAtAppStart) {
     EXPECT_EQ(BaseEnemy::deathEvent.subscriberCount(), 0u);
     EXPECT_TRUE(Powerup::AllPowerups.empty());
     EXPECT_TRUE(Powerup::AvailablePowerups.empty());
+    EXPECT_FALSE(slow->effectRunning());
 }
 
 } // namespace

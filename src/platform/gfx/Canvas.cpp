@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace Quarn::Engine {
@@ -97,44 +98,183 @@ struct Canvas::SoftEntry {
     long long lastUsed = 0;
 };
 
+namespace {
+/// Large pictures are made and kept in squares of this many pixels, so that only the
+/// parts on the screen take memory.
+constexpr int kTile = 254; // with a pixel of gutter around, 256: textures of whole 64-pixel blocks waste nothing
+/// Tiles and sizes not drawn for this many frames are let go.
+constexpr long long kKeepFrames = 90;
+/// What a window's frame may spend making tiles; the rest wait for the next frames,
+/// shown meanwhile from the picture's proxy.
+constexpr double kFrameBudgetMs = 6.0;
+/// A picture of more pixels than this on the screen is large: a window makes large pictures
+/// smaller than shown (then scales them up as it draws them) when the parts of them on the
+/// screen would take more than kLargeBudget bytes at the shown size, so that a large
+/// window's pictures take no more memory than a small one's.
+constexpr double kLargePixels = 256.0 * 256.0;
+constexpr double kLargeBudget = 4.0 * 1024 * 1024;
+/// The proxy's longest side and most pixels a unit.
+constexpr float kProxySide = 256, kProxyDensity = 32;
+} // namespace
+
+struct Canvas::Tile {
+    enum class State : std::uint8_t { Missing, Clear, Solid, Pixels } state = State::Missing;
+    Color solid{0, 0, 0, 0};
+    SdlTexture tex;             ///< windows
+    SoftImage img;              ///< headless
+    std::size_t bytes = 0;
+    long long lastUsed = 0;
+};
+
+struct Canvas::Sized {
+    std::string name;
+    int w = 0, h = 0, tile = kTile, cols = 1, rows = 1;
+    int gutter = 0; ///< pixels of the neighbours around each tile, so that tiles drawn scaled join smoothly
+    std::vector<Tile> tiles;
+    long long lastUsed = 0;
+    int tileW(int c) const { return std::min(tile, w - c * tile); }
+    int tileH(int r) const { return std::min(tile, h - r * tile); }
+};
+
+struct Canvas::Proxy {
+    SdlTexture tex;
+    int w = 0, h = 0;
+    long long lastUsed = 0;
+};
+
 Canvas::Canvas(SDL_Renderer* r, SDL_Surface* direct) : r_(r), direct_(direct) {
     if (direct_ && (direct_->format->format != SDL_PIXELFORMAT_ARGB8888 && direct_->format->format != SDL_PIXELFORMAT_RGB888))
         direct_ = nullptr; // only 32-bit xRGB surfaces are written directly
     // A soft white disc for particles.
-    const int n = 32;
-    std::vector<std::uint8_t> px(static_cast<std::size_t>(n * n * 4), 255);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const float dx = static_cast<float>(x) + 0.5f - n / 2.0f, dy = static_cast<float>(y) + 0.5f - n / 2.0f;
-            const float d = std::sqrt(dx * dx + dy * dy) - (n / 2.0f - 1);
-            px[static_cast<std::size_t>((y * n + x) * 4 + 3)] = byte(0.5f - d);
-        }
-    white_ = textureFromRgba(r_, px.data(), n, n);
+    const SoftImage disc = softDisc(32);
+    std::vector<std::uint8_t> px(disc.px.size() * 4, 255);
+    for (std::size_t i = 0; i < disc.px.size(); ++i) px[i * 4 + 3] = static_cast<std::uint8_t>(disc.px[i] >> 24);
+    white_ = textureFromRgba(r_, px.data(), disc.w, disc.h);
 }
 
 Canvas::~Canvas() = default;
 
+void Canvas::freeTile(Tile& t) {
+    t.tex.reset();
+    t.img = SoftImage();
+    pictureBytes_ -= t.bytes;
+    t.bytes = 0;
+    t.state = Tile::State::Missing;
+}
+
 void Canvas::dropStalePictures() {
     // A picture defined again: everything drawn from the old descriptions goes.
     if (pictureGeneration_ == Pictures::generation()) return;
-    pictures_.clear();
+    for (auto& [k, s] : sized_)
+        for (Tile& t : s->tiles) freeTile(t);
+    sized_.clear();
+    proxies_.clear();
     soft_.clear();
     softBytes_ = 0;
     pictureGeneration_ = Pictures::generation();
 }
 
-SDL_Texture* Canvas::pictureTexture(const std::string& name, float* wUnits, float* hUnits) {
-    dropStalePictures();
+Canvas::Sized* Canvas::sized(const std::string& name, int w, int h, bool whole, int tile) {
+    std::string key = name;
+    key += whole ? '\x02' : '\x01';
+    key += std::to_string(w);
+    key += 'x';
+    key += std::to_string(h);
+    auto it = sized_.find(key);
+    if (it == sized_.end()) {
+        if (!Pictures::find(name)) return nullptr;
+        auto s = std::make_unique<Sized>();
+        s->name = name;
+        s->w = w;
+        s->h = h;
+        s->tile = whole ? std::max(w, h) : tile;
+        s->gutter = whole || direct_ ? 0 : 1;
+        s->cols = (w + s->tile - 1) / s->tile;
+        s->rows = (h + s->tile - 1) / s->tile;
+        s->tiles.resize(static_cast<std::size_t>(s->cols) * static_cast<std::size_t>(s->rows));
+        it = sized_.emplace(std::move(key), std::move(s)).first;
+    }
+    it->second->lastUsed = frame_;
+    return it->second.get();
+}
+
+bool Canvas::mayRasterise() const { return direct_ || unlimited_ || budgetMs_ > 0; }
+
+void Canvas::spend(std::uint64_t since) {
+    budgetMs_ -= 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - since) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool Canvas::makeTile(Sized& s, std::size_t index, bool texture) {
+    const PictureDef* def = Pictures::find(s.name);
+    if (!def) return false;
+    const std::uint64_t started = SDL_GetPerformanceCounter();
+    Tile& t = s.tiles[index];
+    const int c = static_cast<int>(index) % s.cols, r = static_cast<int>(index) / s.cols;
+    const int tw = s.tileW(c), th = s.tileH(r), g = s.gutter;
+    PictureImage img = rasterisePart(*def, s.w, s.h, c * s.tile - g, r * s.tile - g, tw + 2 * g, th + 2 * g);
+    t.lastUsed = frame_;
+    if (!texture) {
+        // A tile of one colour (clear, or inside a large shape) needs no pixels.
+        const std::size_t n = static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height);
+        const std::uint8_t* p = img.rgba.data();
+        bool clear = true, same = true;
+        for (std::size_t i = 0; i < n && (clear || same); ++i) {
+            clear = clear && p[i * 4 + 3] == 0;
+            same = same && std::memcmp(p + i * 4, p, 4) == 0;
+        }
+        if (clear || same) {
+            t.state = clear ? Tile::State::Clear : Tile::State::Solid;
+            t.solid = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, clear ? 0.0f : p[3] / 255.0f};
+            if (!direct_) spend(started);
+            return true;
+        }
+    }
+    if (direct_ && !texture) {
+        t.img = SoftImage::from(img);
+        t.bytes = t.img.px.size() * 4;
+    } else {
+        t.tex = textureFromRgba(r_, img.rgba.data(), img.width, img.height);
+        if (!t.tex) Log::write("Picture " + s.name + ": cannot make a texture: " + SDL_GetError());
+        t.bytes = t.tex ? img.rgba.size() : 0;
+    }
+    t.state = Tile::State::Pixels;
+    pictureBytes_ += t.bytes;
+    if (!direct_) spend(started);
+    return true;
+}
+
+const Canvas::Proxy* Canvas::proxy(const std::string& name) {
+    auto it = proxies_.find(name);
+    if (it != proxies_.end()) {
+        it->second->lastUsed = frame_;
+        return it->second.get();
+    }
     const PictureDef* def = Pictures::find(name);
     if (!def) return nullptr;
-    if (wUnits) *wUnits = def->size.x;
-    if (hUnits) *hUnits = def->size.y;
-    auto it = pictures_.find(name);
-    if (it != pictures_.end()) return it->second.get();
-    PictureImage img = rasterise(*def);
-    SdlTexture t = textureFromRgba(r_, img.rgba.data(), img.width, img.height);
-    if (!t) Log::write("Picture " + name + ": cannot make a texture: " + SDL_GetError());
-    return (pictures_[name] = std::move(t)).get();
+    const float k = std::min(kProxyDensity, kProxySide / std::max(def->size.x, def->size.y));
+    auto p = std::make_unique<Proxy>();
+    p->w = std::max(1, static_cast<int>(std::lround(def->size.x * k)));
+    p->h = std::max(1, static_cast<int>(std::lround(def->size.y * k)));
+    const PictureImage img = rasteriseAt(*def, p->w, p->h);
+    p->tex = textureFromRgba(r_, img.rgba.data(), p->w, p->h);
+    p->lastUsed = frame_;
+    return proxies_.emplace(name, std::move(p)).first->second.get();
+}
+
+SDL_Texture* Canvas::wholeTexture(const std::string& name, int w, int h) {
+    // Very large ones are made smaller and scaled up by the renderer.
+    const double most = 4096.0 * 4096.0;
+    if (static_cast<double>(w) * h > most) {
+        const double k = std::sqrt(most / (static_cast<double>(w) * h));
+        w = std::max(1, static_cast<int>(w * k));
+        h = std::max(1, static_cast<int>(h * k));
+    }
+    Sized* s = sized(name, std::clamp(w, 1, 8192), std::clamp(h, 1, 8192), true, 0);
+    if (!s) return nullptr;
+    Tile& t = s->tiles[0];
+    if (t.state == Tile::State::Missing) makeTile(*s, 0, true); // small, or turned: made at once
+    t.lastUsed = frame_;
+    return t.tex.get();
 }
 
 const Canvas::SoftEntry* Canvas::softPicture(const std::string& name, int w, int h) {
@@ -176,22 +316,15 @@ const Canvas::SoftEntry* Canvas::softTurned(const std::string& name, int w, int 
     return soft_.emplace(std::move(key), std::move(e)).first->second.get();
 }
 
-const Canvas::SoftEntry* Canvas::softDisc(int size) {
+const Canvas::SoftEntry* Canvas::softDiscOf(int size) {
     const std::string key = "\x02disc" + std::to_string(size);
     auto it = soft_.find(key);
     if (it != soft_.end()) {
         it->second->lastUsed = frame_;
         return it->second.get();
     }
-    PictureDef def;
-    def.size = {1, 1};
-    PictureShape disc;
-    disc.type = PictureShape::Type::Circle;
-    disc.radius = 0.5f;
-    disc.fill = {Paint::Kind::Solid, {1, 1, 1, 1}, {}};
-    def.shapes.push_back(disc);
     auto e = std::make_unique<SoftEntry>();
-    e->img = SoftImage::from(rasteriseAt(def, size, size));
+    e->img = softDisc(size);
     e->lastUsed = frame_;
     softBytes_ += e->img.px.size() * 4;
     return soft_.emplace(key, std::move(e)).first->second.get();
@@ -223,12 +356,11 @@ const Canvas::TextEntry* Canvas::textTexture(const std::string& text, int size, 
 }
 
 void Canvas::preload(const Scene& s) {
-    for (auto& o : s.objects())
-        for (auto& c : o->components()) {
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()); sr && !sr->picture.empty()) pictureTexture(sr->picture.name, nullptr, nullptr);
-            else if (auto* im = dynamic_cast<UIImage*>(c.get()); im && !im->picture.empty()) pictureTexture(im->picture.name, nullptr, nullptr);
-            else if (auto* b = dynamic_cast<UIButton*>(c.get()); b && !b->picture.empty()) pictureTexture(b->picture.name, nullptr, nullptr);
-        }
+    // The first frame of a scene draws every picture it shows at its size; what the
+    // scene before showed goes after that frame.
+    unlimited_ = true;
+    releaseAll_ = true;
+    (void)s;
 }
 
 void Canvas::drawFrame(const GuiModule& gui) {
@@ -241,6 +373,13 @@ void Canvas::drawFrame(const GuiModule& gui) {
         SDL_RenderClear(r_);
         return;
     }
+    if (w != lastWidth_ || h != lastHeight_) {
+        // A new size: every picture is made again at it; the old sizes go after this frame.
+        if (lastWidth_ != 0) releaseAll_ = true;
+        lastWidth_ = w;
+        lastHeight_ = h;
+    }
+    budgetMs_ = kFrameBudgetMs;
     const Scene& s = Runtime::instance().activeScene();
     const CameraView cam = CameraView::of(s);
     dropStalePictures();
@@ -255,8 +394,26 @@ void Canvas::drawFrame(const GuiModule& gui) {
     }
     drawWorld(s, cam, w, h);
     drawOverlay(gui.overlayCommands());
-    // Texts and pictures not drawn for a while go.
+    unlimited_ = false;
+    releaseUnused();
+}
+
+void Canvas::releaseUnused() {
+    // Texts and pictures not drawn for a while go; after a new scene or size, at once.
     std::erase_if(texts_, [&](auto& kv) { return frame_ - kv.second.lastUsed >= 120; });
+    const bool crowded = pictureBytes_ > (std::size_t(384) << 20);
+    if (releaseAll_ || crowded || frame_ % 30 == 0) {
+        const long long keep = releaseAll_ || crowded ? 1 : kKeepFrames;
+        std::erase_if(sized_, [&](auto& kv) {
+            Sized& sz = *kv.second;
+            const bool gone = frame_ - sz.lastUsed >= keep;
+            for (Tile& t : sz.tiles)
+                if (t.state != Tile::State::Missing && (gone || frame_ - t.lastUsed >= keep)) freeTile(t);
+            return gone;
+        });
+        std::erase_if(proxies_, [&](auto& kv) { return frame_ - kv.second->lastUsed >= (releaseAll_ ? 1 : 10 * kKeepFrames); });
+    }
+    releaseAll_ = false;
     if (frame_ % 60 == 0 || softBytes_ > (std::size_t(512) << 20)) {
         const long long keep = softBytes_ > (std::size_t(512) << 20) ? 2 : 120;
         std::erase_if(soft_, [&](auto& kv) {
@@ -265,6 +422,89 @@ void Canvas::drawFrame(const GuiModule& gui) {
             return true;
         });
     }
+}
+
+void Canvas::chooseQuality(double demand) {
+    // In steps of a quarter of a halving; a step finer only once the demand has fallen two
+    // steps, so that scrolling does not make pictures again and again.
+    const double q = demand > kLargeBudget ? std::sqrt(kLargeBudget / demand) : 1.0;
+    const int want = q >= 1 ? 0 : static_cast<int>(std::ceil(-4.0 * std::log2(q) - 1e-9));
+    int step = qualityStep_;
+    if (want > step) step = want;
+    else if (want <= step - 2) step = step - 1;
+    if (step == qualityStep_) return;
+    qualityStep_ = step;
+    quality_ = static_cast<float>(std::pow(2.0, -step / 4.0));
+    releaseAll_ = true; // the sizes made before go after this frame
+}
+
+void Canvas::drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool flipX, bool flipY, Color tint, int screenW, int screenH) {
+    Sized* s = sized(name, w, h, false, kTile);
+    if (!s) return;
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    const float kx = at.w / static_cast<float>(w), ky = at.h / static_cast<float>(h); // 1 unless drawn scaled
+    SoftTarget target;
+    if (direct_) target = {static_cast<std::uint32_t*>(direct_->pixels), direct_->w, direct_->h, direct_->pitch / 4};
+    // Only the tiles that can be on the screen.
+    auto span = [&](float origin, float k, int size, int screen, bool mirrored, int count, int& first, int& last) {
+        // Picture pixels [p0, p1) that land within the screen.
+        float p0 = -origin / k, p1 = (static_cast<float>(screen) - origin) / k;
+        if (mirrored) {
+            const float q0 = static_cast<float>(size) - p1, q1 = static_cast<float>(size) - p0;
+            p0 = q0, p1 = q1;
+        }
+        first = std::max(0, static_cast<int>(std::floor(p0)) / s->tile - 1);
+        last = std::min(count - 1, static_cast<int>(std::ceil(std::min(p1, 1e8f))) / s->tile + 1);
+    };
+    int c0, c1, r0, r1;
+    span(at.x, kx, w, screenW, flipX, s->cols, c0, c1);
+    span(at.y, ky, h, screenH, flipY, s->rows, r0, r1);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            const int tw = s->tileW(c), th = s->tileH(r);
+            // The tile's place on the screen (mirrored within the picture as asked).
+            const int px = flipX ? w - c * s->tile - tw : c * s->tile, py = flipY ? h - r * s->tile - th : r * s->tile;
+            const SDL_FRect dst{at.x + static_cast<float>(px) * kx, at.y + static_cast<float>(py) * ky, static_cast<float>(tw) * kx,
+                                static_cast<float>(th) * ky};
+            if (dst.x >= static_cast<float>(screenW) || dst.x + dst.w <= 0 || dst.y >= static_cast<float>(screenH) || dst.y + dst.h <= 0) continue;
+            const std::size_t index = static_cast<std::size_t>(r) * static_cast<std::size_t>(s->cols) + static_cast<std::size_t>(c);
+            Tile& t = s->tiles[index];
+            t.lastUsed = frame_;
+            if (t.state == Tile::State::Missing && mayRasterise()) makeTile(*s, index, false);
+            switch (t.state) {
+            case Tile::State::Clear: break;
+            case Tile::State::Solid:
+                if (direct_) softFill(target, static_cast<int>(dst.x), static_cast<int>(dst.y), tw, th, t.solid, tint);
+                else {
+                    SDL_SetRenderDrawColor(r_, byte(t.solid.r * tint.r), byte(t.solid.g * tint.g), byte(t.solid.b * tint.b), byte(t.solid.a * tint.a));
+                    SDL_RenderFillRectF(r_, &dst);
+                }
+                break;
+            case Tile::State::Pixels: {
+                if (direct_) {
+                    softDraw(target, t.img, dst.x, dst.y, 0, 0, flipX, flipY, tint);
+                } else if (t.tex) {
+                    tintTexture(t.tex.get(), tint);
+                    const SDL_Rect src{s->gutter, s->gutter, tw, th};
+                    if (flip == 0) SDL_RenderCopyF(r_, t.tex.get(), &src, &dst);
+                    else SDL_RenderCopyExF(r_, t.tex.get(), &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+                }
+                break;
+            }
+            case Tile::State::Missing:
+                // Out of time this frame: the proxy, scaled, in the tile's place.
+                if (const Proxy* p = proxy(name); p && p->tex) {
+                    const SDL_Rect clip{static_cast<int>(std::floor(dst.x)), static_cast<int>(std::floor(dst.y)),
+                                        static_cast<int>(std::ceil(dst.x + dst.w)) - static_cast<int>(std::floor(dst.x)),
+                                        static_cast<int>(std::ceil(dst.y + dst.h)) - static_cast<int>(std::floor(dst.y))};
+                    SDL_RenderSetClipRect(r_, &clip);
+                    tintTexture(p->tex.get(), tint);
+                    SDL_RenderCopyExF(r_, p->tex.get(), nullptr, &at, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+                    SDL_RenderSetClipRect(r_, nullptr);
+                }
+                break;
+            }
+        }
 }
 
 void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
@@ -294,6 +534,28 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
         return a.seq < b.seq;
     });
 
+    if (!direct_) {
+        // What the large pictures' parts on the screen would take at the shown size.
+        double demand = 0;
+        for (const WorldItem& it : items) {
+            if (!it.sprite) continue;
+            const SceneObject& o = it.sprite->object();
+            const PictureDef* def = Pictures::find(it.sprite->picture.name);
+            if (!def || std::fmod(o.rotation(), 360.0f) != 0) continue;
+            const Vec3 scale = o.lossyScale();
+            const float wp = def->size.x * std::fabs(scale.x) * ppu, hp = def->size.y * std::fabs(scale.y) * ppu;
+            if (static_cast<double>(wp) * hp <= kLargePixels) continue;
+            const bool flipX = (scale.x < 0) != it.sprite->flipX, flipY = scale.y < 0;
+            const float pvx = (flipX ? 1 - def->pivot.x : def->pivot.x) * wp, pvy = (flipY ? def->pivot.y : 1 - def->pivot.y) * hp;
+            const Vec2 drawn = DrawView::bodyOffset(o);
+            const SDL_FPoint at = toScreen({o.position().x + drawn.x, o.position().y + drawn.y});
+            const float x0 = std::max(0.0f, at.x - pvx), x1 = std::min(static_cast<float>(w), at.x - pvx + wp);
+            const float y0 = std::max(0.0f, at.y - pvy), y1 = std::min(static_cast<float>(h), at.y - pvy + hp);
+            if (x1 > x0 && y1 > y0) demand += 4.0 * static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
+        }
+        chooseQuality(demand);
+    }
+
     SoftTarget target;
     if (direct_) target = {static_cast<std::uint32_t*>(direct_->pixels), direct_->w, direct_->h, direct_->pitch / 4};
     for (const WorldItem& it : items) {
@@ -303,7 +565,7 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
                 if (size < 1 || p.color.a <= 0) continue;
                 const SDL_FPoint c = toScreen(p.pos);
                 if (c.x + size < 0 || c.y + size < 0 || c.x - size > static_cast<float>(w) || c.y - size > static_cast<float>(h)) continue;
-                if (const SoftEntry* d = softDisc(std::min(size, 256)))
+                if (const SoftEntry* d = softDiscOf(std::min(size, 256)))
                     softDraw(target, d->img, c.x, c.y, size / 2.0f, size / 2.0f, false, false, p.color);
             }
             continue;
@@ -324,50 +586,65 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
         SpriteRenderer& sr = *it.sprite;
         const SceneObject& o = sr.object();
         const PictureDef* def = Pictures::find(sr.picture.name);
-        float wu = def ? def->size.x : 1, hu = def ? def->size.y : 1;
-        SDL_Texture* tex = direct_ ? nullptr : pictureTexture(sr.picture.name, &wu, &hu);
+        const float wu = def ? def->size.x : 1, hu = def ? def->size.y : 1;
         const Vec3 scale = o.lossyScale();
         const float wp = wu * std::fabs(scale.x) * ppu, hp = hu * std::fabs(scale.y) * ppu;
         if (wp < 0.01f || hp < 0.01f) continue;
         const bool flipX = (scale.x < 0) != sr.flipX, flipY = scale.y < 0;
         const Vec2 pivot = def ? def->pivot : Vec2{0.5f, 0.5f};
-        const float pvx = (flipX ? 1 - pivot.x : pivot.x) * wp, pvy = (flipY ? pivot.y : 1 - pivot.y) * hp;
         const Vec2 drawn = DrawView::bodyOffset(o);
         const SDL_FPoint at = toScreen({o.position().x + drawn.x, o.position().y + drawn.y});
         // Cull by the bounding circle around the pivot.
         const float reach = std::sqrt(wp * wp + hp * hp);
         if (at.x + reach < 0 || at.y + reach < 0 || at.x - reach > static_cast<float>(w) || at.y - reach > static_cast<float>(h)) continue;
-        const SDL_FRect dst{at.x - pvx, at.y - pvy, wp, hp};
-        if (direct_ && def) {
-            // Drawn at its size on the screen, so no scaling is needed.
-            const int iw = std::max(1, static_cast<int>(std::lround(wp))), ih = std::max(1, static_cast<int>(std::lround(hp)));
-            if (iw > 8192 || ih > 8192) continue;
-            // Pivot in the drawn image's pixels, before mirroring.
-            const float ipx = pivot.x * static_cast<float>(iw), ipy = (1 - pivot.y) * static_cast<float>(ih);
-            float turn = std::fmod(o.rotation(), 360.0f);
-            if (turn < 0) turn += 360.0f;
-            const int half = static_cast<int>(std::lround(turn * 2)) % 720; // turned images are kept per half degree
-            if (half == 0) {
-                if (const SoftEntry* e = softPicture(sr.picture.name, iw, ih))
-                    softDraw(target, e->img, at.x, at.y, flipX ? static_cast<float>(iw) - ipx : ipx, flipY ? static_cast<float>(ih) - ipy : ipy,
-                             flipX, flipY, sr.tint);
-            } else if (const SoftEntry* e = softTurned(sr.picture.name, iw, ih, half, flipX, flipY, ipx, ipy)) {
-                softDraw(target, e->img, at.x, at.y, e->pivotX, e->pivotY, false, false, sr.tint);
+        // Drawn at its size on the screen, in whole pixels, so no scaling is needed.
+        const int iw = std::max(1, static_cast<int>(std::lround(wp))), ih = std::max(1, static_cast<int>(std::lround(hp)));
+        if (!def || iw > 65536 || ih > 65536) {
+            if (def) continue;
+            // A missing picture shows as a magenta box (the reason is in the log).
+            const int x0 = static_cast<int>(std::lround(at.x - pivot.x * wp)), y0 = static_cast<int>(std::lround(at.y - (1 - pivot.y) * hp));
+            if (direct_) softFill(target, x0, y0, iw, ih, {1, 0, 1, 1}, {1, 1, 1, 1});
+            else {
+                SDL_SetRenderDrawColor(r_, 255, 0, 255, 255);
+                const SDL_Rect box{x0, y0, iw, ih};
+                SDL_RenderFillRect(r_, &box);
             }
             continue;
         }
-        if (!tex) {
-            // A missing picture shows as a magenta box (the reason is in the log).
-            SDL_SetRenderDrawColor(r_, 255, 0, 255, 255);
-            SDL_RenderFillRectF(r_, &dst);
+        float turn = std::fmod(o.rotation(), 360.0f);
+        if (turn < 0) turn += 360.0f;
+        const int half = static_cast<int>(std::lround(turn * 2)) % 720; // turned images are kept per half degree
+        if (half == 0) {
+            const bool large = static_cast<double>(iw) * ih > kLargePixels;
+            if (large && !direct_ && quality_ < 1) {
+                // Over the budget: made smaller, drawn scaled to its place.
+                const int rw = std::max(1, static_cast<int>(std::lround(wp * quality_))), rh = std::max(1, static_cast<int>(std::lround(hp * quality_)));
+                const float pvx = (flipX ? 1 - pivot.x : pivot.x) * wp, pvy = (flipY ? pivot.y : 1 - pivot.y) * hp;
+                drawTiled(sr.picture.name, rw, rh, SDL_FRect{at.x - pvx, at.y - pvy, wp, hp}, flipX, flipY, sr.tint, w, h);
+            } else {
+                // The pivot in the mirrored image's pixels; drawn 1:1 in whole pixels.
+                const float ipx = (flipX ? 1 - pivot.x : pivot.x) * static_cast<float>(iw), ipy = (flipY ? pivot.y : 1 - pivot.y) * static_cast<float>(ih);
+                const SDL_FRect place{std::round(at.x - ipx), std::round(at.y - ipy), static_cast<float>(iw), static_cast<float>(ih)};
+                drawTiled(sr.picture.name, iw, ih, place, flipX, flipY, sr.tint, w, h);
+            }
             continue;
         }
+        if (direct_) {
+            if (iw > 8192 || ih > 8192) continue;
+            // Pivot in the drawn image's pixels, before mirroring.
+            const float ipx = pivot.x * static_cast<float>(iw), ipy = (1 - pivot.y) * static_cast<float>(ih);
+            if (const SoftEntry* e = softTurned(sr.picture.name, iw, ih, half, flipX, flipY, ipx, ipy))
+                softDraw(target, e->img, at.x, at.y, e->pivotX, e->pivotY, false, false, sr.tint);
+            continue;
+        }
+        SDL_Texture* tex = wholeTexture(sr.picture.name, iw, ih);
+        if (!tex) continue;
         tintTexture(tex, sr.tint);
+        const float pvx = (flipX ? 1 - pivot.x : pivot.x) * wp, pvy = (flipY ? pivot.y : 1 - pivot.y) * hp;
+        const SDL_FRect dst{at.x - pvx, at.y - pvy, wp, hp};
         const SDL_FPoint centre{pvx, pvy};
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-        const float angle = o.rotation();
-        if (angle == 0 && flip == 0) SDL_RenderCopyF(r_, tex, nullptr, &dst);
-        else SDL_RenderCopyExF(r_, tex, nullptr, &dst, -angle, &centre, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyExF(r_, tex, nullptr, &dst, -o.rotation(), &centre, static_cast<SDL_RendererFlip>(flip));
     }
 
     if (PhysicsModule* pm = PhysicsModule::current(); pm && pm->debugDraw) drawColliders(s, toScreen, ppu);
@@ -421,15 +698,17 @@ void Canvas::drawOverlay(const std::vector<GuiCommand>& cmds) {
         }
         case GuiCommand::Kind::Picture: {
             if (c.rect.w <= 0 || c.rect.h <= 0) break;
-            float wu = 1, hu = 1;
-            SDL_Texture* tex = pictureTexture(c.picture.name, &wu, &hu);
+            const PictureDef* def = Pictures::find(c.picture.name);
             SDL_FRect dst{static_cast<float>(c.rect.x), static_cast<float>(c.rect.y), static_cast<float>(c.rect.w),
                           static_cast<float>(c.rect.h)};
-            if (c.fit && wu > 0 && hu > 0) {
+            if (def && c.fit) {
                 // Scaled to fit inside the rectangle, centred, keeping its shape.
-                const float k = std::min(dst.w / wu, dst.h / hu);
-                dst = {dst.x + (dst.w - wu * k) / 2, dst.y + (dst.h - hu * k) / 2, wu * k, hu * k};
+                const float k = std::min(dst.w / def->size.x, dst.h / def->size.y);
+                dst = {dst.x + (dst.w - def->size.x * k) / 2, dst.y + (dst.h - def->size.y * k) / 2, def->size.x * k, def->size.y * k};
             }
+            SDL_Texture* tex = def ? wholeTexture(c.picture.name, std::max(1, static_cast<int>(std::lround(dst.w))),
+                                                  std::max(1, static_cast<int>(std::lround(dst.h))))
+                                   : nullptr;
             if (!tex) {
                 SDL_SetRenderDrawColor(r_, 255, 0, 255, 255);
                 SDL_RenderFillRectF(r_, &dst);

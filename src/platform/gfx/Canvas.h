@@ -10,12 +10,14 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_FPoint;
+struct SDL_FRect;
 
 namespace Quarn::Engine {
 
@@ -65,12 +67,30 @@ private:
         int w = 0, h = 0;
         long long lastUsed = 0;
     };
-    void dropStalePictures();
-    SDL_Texture* pictureTexture(const std::string& name, float* wUnits, float* hUnits);
-    const TextEntry* textTexture(const std::string& text, int size, bool bold, Color c);
     struct SoftEntry;
+    struct Tile;
+    struct Sized;
+    struct Proxy;
+    void dropStalePictures();
+    /// A picture at one size in pixels, in tiles (or whole, as one).
+    Sized* sized(const std::string& name, int w, int h, bool whole, int tile);
+    /// Makes a tile's pixels (a texture, or for a headless canvas's world pixels in memory);
+    /// false when the picture cannot be read.
+    bool makeTile(Sized& s, std::size_t index, bool texture);
+    void freeTile(Tile& t);
+    /// Draws a picture unturned, made at w x h pixels, into the screen rectangle `at` (w x h
+    /// at whole pixels, except when drawn scaled).
+    void drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool flipX, bool flipY, Color tint, int screenW, int screenH);
+    /// The picture small and whole: what a window shows for a frame while its tiles are made.
+    const Proxy* proxy(const std::string& name);
+    /// The picture whole at w x h pixels as a texture (GUI pictures, turned sprites).
+    SDL_Texture* wholeTexture(const std::string& name, int w, int h);
+    bool mayRasterise() const;
+    void spend(std::uint64_t since);
+    void releaseUnused();
+    const TextEntry* textTexture(const std::string& text, int size, bool bold, Color c);
     const SoftEntry* softPicture(const std::string& name, int w, int h);
-    const SoftEntry* softDisc(int size);
+    const SoftEntry* softDiscOf(int size);
     const SoftEntry* softTurned(const std::string& name, int w, int h, int halfDegrees, bool flipX, bool flipY, float pivotX, float pivotY);
     void drawWorld(const Scene& s, const CameraView& cam, int w, int h);
     void drawColliders(const Scene& s, const std::function<SDL_FPoint(Vec2)>& toScreen, float ppu);
@@ -79,13 +99,28 @@ private:
 
     SDL_Renderer* r_;
     SDL_Surface* direct_;
-    std::unordered_map<std::string, std::unique_ptr<SoftEntry>> soft_;
+    std::unordered_map<std::string, std::unique_ptr<SoftEntry>> soft_; // headless: turned pictures and discs
     std::size_t softBytes_ = 0;
-    std::unordered_map<std::string, SdlTexture> pictures_; // null where no texture could be made
+    std::unordered_map<std::string, std::unique_ptr<Sized>> sized_;   // pictures at the sizes they are shown
+    std::unordered_map<std::string, std::unique_ptr<Proxy>> proxies_;
+    std::size_t pictureBytes_ = 0;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts_;
     SdlTexture white_; // a soft white disc, for particles
     long long frame_ = 0;
     std::uint64_t pictureGeneration_ = 0;
+    int lastWidth_ = 0, lastHeight_ = 0;
+    bool unlimited_ = true;   // this frame makes every tile it shows (the first after a scene load)
+    bool releaseAll_ = false; // after this frame, what it did not draw goes
+    double budgetMs_ = 0;     // what is left of this frame's time for making tiles (windows)
+    float quality_ = 1;       // windows: the share of the shown size large pictures are made at
+    int qualityStep_ = 0;     // quality_ = 2^(-step/4)
+    void chooseQuality(double demandBytes);
+
+public:
+    /// What the pictures' pixels take now (bytes), for tests and the timing line.
+    std::size_t pictureBytes() const { return pictureBytes_ + softBytes_; }
+    /// Pictures at one size kept now (tests).
+    std::size_t sizedCount() const { return sized_.size(); }
 };
 
 } // namespace Quarn::Engine

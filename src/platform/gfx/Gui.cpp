@@ -165,6 +165,7 @@ void GuiModule::sceneLoaded(Scene& s) {
     // The pictures the scene names were read with its data (an unknown or broken one fails the load).
     DrawView::setCameraShift({0, 0});
     if (canvas_) canvas_->preload(s);
+    if (offscreen_ && offscreen_->canvas()) offscreen_->canvas()->preload(s);
     // What the old scene showed is gone: fingers still down press nothing of the new one.
     buttons_.clear();
     passSinceLoad_ = false;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -250,20 +251,84 @@ PictureDef PictureDef::read(const Data& d, const std::string& name, const std::s
     return def;
 }
 
+PictureDef PictureDef::readSvg(const std::string& text, const std::string& name, const std::string& file) {
+    PictureDef def;
+    def.name = name;
+    def.file = file;
+    def.frame = Svg::readFrame(text, file);
+    def.size = def.frame.size();
+    def.pivot = def.frame.pivot();
+    def.svg = text;
+    return def;
+}
+
+std::vector<std::string> PictureDef::problems() const {
+    if (isSvg()) {
+        std::vector<std::string> out = Svg::shapesOutside(svg, frame, file);
+        for (std::string& p : Svg::paintProblems(svg, file)) out.push_back(std::move(p));
+        return out;
+    }
+    // A shape description: each shape's bounds against the canvas (outlines lie inside the edge).
+    std::vector<std::string> out;
+    const float tolerance = 0.025f, hx = size.x / 2, hy = size.y / 2;
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const PictureShape& s = shapes[i];
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        switch (s.type) {
+        case PictureShape::Type::Rect:
+        case PictureShape::Type::Ellipse: {
+            const float a = s.rotation * kDegToRad;
+            const float ex = std::fabs(s.size.x / 2 * std::cos(a)) + std::fabs(s.size.y / 2 * std::sin(a));
+            const float ey = std::fabs(s.size.x / 2 * std::sin(a)) + std::fabs(s.size.y / 2 * std::cos(a));
+            x0 = s.center.x - ex, x1 = s.center.x + ex, y0 = s.center.y - ey, y1 = s.center.y + ey;
+            break;
+        }
+        case PictureShape::Type::Circle:
+            x0 = s.center.x - s.radius, x1 = s.center.x + s.radius, y0 = s.center.y - s.radius, y1 = s.center.y + s.radius;
+            break;
+        default: {
+            x0 = y0 = 1e9f;
+            x1 = y1 = -1e9f;
+            for (Vec2 q : s.points) x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
+            if (s.type == PictureShape::Type::Line) x0 -= s.width / 2, y0 -= s.width / 2, x1 += s.width / 2, y1 += s.width / 2;
+        }
+        }
+        const float by[4] = {-hx - x0, y1 - hy, x1 - hx, -hy - y0};
+        static const char* const names[] = {"left", "top", "right", "bottom"};
+        std::string sides;
+        float most = 0;
+        for (int k = 0; k < 4; ++k)
+            if (by[k] > tolerance) {
+                sides += std::string(sides.empty() ? "" : ", ") + names[k];
+                most = std::max(most, by[k]);
+            }
+        if (sides.empty()) continue;
+        char how[32];
+        std::snprintf(how, sizeof how, "%.2f units", most);
+        out.push_back(file + ": shapes[" + std::to_string(i) + "] leaves its canvas (" + how + " beyond the " + sides + ")");
+    }
+    return out;
+}
+
 PictureImage rasterise(const PictureDef& def, int maxSide) {
     float density = def.density;
+    if (def.isSvg()) density = 96;
     const float longest = std::max(def.size.x, def.size.y);
     if (longest * density > static_cast<float>(maxSide)) density = static_cast<float>(maxSide) / longest;
     return rasteriseAt(def, std::max(1, static_cast<int>(std::lround(def.size.x * density))),
                        std::max(1, static_cast<int>(std::lround(def.size.y * density))));
 }
 
-PictureImage rasteriseAt(const PictureDef& def, int width, int height) {
+namespace {
+/// The shapes of a description drawn at fullWidth x fullHeight, the pixels (ox, oy, w, h) of it.
+PictureImage rasteriseShapes(const PictureDef& def, int fullWidth, int fullHeight, int ox, int oy, int w, int h) {
     PictureImage img;
-    img.width = std::clamp(width, 1, 16384);
-    img.height = std::clamp(height, 1, 16384);
-    const float sx = static_cast<float>(img.width) / def.size.x, sy = static_cast<float>(img.height) / def.size.y;
-    auto toPx = [&](Vec2 v) { return Px{(v.x + def.size.x / 2) * sx, (def.size.y / 2 - v.y) * sy}; };
+    img.width = std::clamp(w, 1, 16384);
+    img.height = std::clamp(h, 1, 16384);
+    const float sx = static_cast<float>(std::max(fullWidth, 1)) / def.size.x, sy = static_cast<float>(std::max(fullHeight, 1)) / def.size.y;
+    auto toPx = [&](Vec2 v) {
+        return Px{(v.x + def.size.x / 2) * sx - static_cast<float>(ox), (def.size.y / 2 - v.y) * sy - static_cast<float>(oy)};
+    };
     const float unit = (sx + sy) / 2; // pixels per unit for lengths
 
     std::vector<float> buf(static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4, 0.0f);
@@ -340,6 +405,30 @@ PictureImage rasteriseAt(const PictureDef& def, int width, int height) {
     }
     return img;
 }
+} // namespace
+
+PictureImage rasteriseAt(const PictureDef& def, int width, int height) {
+    width = std::clamp(width, 1, 16384);
+    height = std::clamp(height, 1, 16384);
+    return rasterisePart(def, width, height, 0, 0, width, height);
+}
+
+PictureImage rasterisePart(const PictureDef& def, int fullWidth, int fullHeight, int x, int y, int w, int h) {
+    w = std::clamp(w, 1, 16384);
+    h = std::clamp(h, 1, 16384);
+    if (!def.isSvg()) return rasteriseShapes(def, fullWidth, fullHeight, x, y, w, h);
+    PictureImage img;
+    std::string error;
+    if (!Svg::renderPart(def.svg, def.frame, std::max(fullWidth, 1), std::max(fullHeight, 1), x, y, w, h, img, error)) {
+        // Drawn as nothing (the reason logged once a picture).
+        static std::set<std::string> told;
+        if (told.insert(def.name).second) Log::write("Picture " + def.file + ": " + error);
+        img.width = w;
+        img.height = h;
+        img.rgba.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+    }
+    return img;
+}
 
 // --- the store ------------------------------------------------------------------
 
@@ -354,16 +443,29 @@ bool pictureNameOk(const std::string& name) {
 
 bool Pictures::exists(const std::string& name) {
     if (store().count(name)) return true;
-    return pictureNameOk(name) && Files::exists(Files::assetDir() + "/pictures/" + name + ".json");
+    if (!pictureNameOk(name)) return false;
+    const std::string base = Files::assetDir() + "/pictures/" + name;
+    return Files::exists(base + ".svg") || Files::exists(base + ".json");
 }
 
 const PictureDef& Pictures::get(const std::string& name) {
     auto& s = store();
     if (auto it = s.find(name); it != s.end()) return *it->second;
     if (!pictureNameOk(name)) throw DataError("unknown picture \"" + name + "\"");
-    const std::string file = Files::assetDir() + "/pictures/" + name + ".json";
-    if (!Files::exists(file)) throw DataError("unknown picture \"" + name + "\" (no " + file + ")");
-    return define(name, Data::loadJsonFile(file), Files::displayPath(file));
+    const std::string base = Files::assetDir() + "/pictures/" + name;
+    const PictureDef* def = nullptr;
+    if (Files::exists(base + ".svg")) {
+        std::string text, error;
+        if (!Files::readText(base + ".svg", text, error)) throw DataError(Files::displayPath(base + ".svg") + ": " + error);
+        def = &defineSvg(name, text, Files::displayPath(base + ".svg"));
+    } else if (Files::exists(base + ".json")) {
+        def = &define(name, Data::loadJsonFile(base + ".json"), Files::displayPath(base + ".json"));
+    } else {
+        throw DataError("unknown picture \"" + name + "\" (no " + base + ".svg)");
+    }
+    // Faults that still draw are told, once, when the file is read.
+    for (const std::string& p : def->problems()) Log::write("Picture warning: " + p);
+    return *def;
 }
 
 const PictureDef* Pictures::find(const std::string& name) {
@@ -379,8 +481,8 @@ const PictureDef* Pictures::find(const std::string& name) {
     }
 }
 
-const PictureDef& Pictures::define(const std::string& name, const Data& desc, const std::string& file) {
-    auto def = std::make_unique<PictureDef>(PictureDef::read(desc, name, file));
+namespace {
+const PictureDef& keep(const std::string& name, std::unique_ptr<PictureDef> def) {
     auto& slot = store()[name];
     if (slot) {
         // Keep the old description alive: a drawer may hold it for this frame.
@@ -391,6 +493,15 @@ const PictureDef& Pictures::define(const std::string& name, const Data& desc, co
     }
     slot = std::move(def);
     return *slot;
+}
+} // namespace
+
+const PictureDef& Pictures::define(const std::string& name, const Data& desc, const std::string& file) {
+    return keep(name, std::make_unique<PictureDef>(PictureDef::read(desc, name, file)));
+}
+
+const PictureDef& Pictures::defineSvg(const std::string& name, const std::string& svg, const std::string& file) {
+    return keep(name, std::make_unique<PictureDef>(PictureDef::readSvg(svg, name, file)));
 }
 
 std::uint64_t Pictures::generation() { return gGeneration; }

@@ -1,7 +1,10 @@
 #pragma once
-// Pictures: shape descriptions in data (assets/pictures/NAME.json), drawn
-// into pixels by a small rasteriser of our own (signed distances, so edges
-// are smooth).
+// Pictures: SVG drawings (assets/pictures/NAME.svg, see Svg.h for the frame
+// that gives their size and pivot) drawn at the size they are shown.
+//
+// Pictures not yet converted (scripts/pictures_to_svg.py) can still be shape
+// descriptions (NAME.json; the SVG is used where both exist), drawn by a small
+// rasteriser of our own (signed distances, so edges are smooth):
 //
 //   {"size": [2, 1],             world units (width, height); required
 //    "density": 96,              pixels per world unit (default 96)
@@ -23,6 +26,7 @@
 // An outline lies inside the shape's edge. Unknown keys are errors.
 #include "platform/Data.h"
 #include "platform/Math.h"
+#include "platform/gfx/Svg.h"
 
 #include <cstdint>
 #include <memory>
@@ -54,24 +58,33 @@ struct PictureShape {
 struct PictureDef {
     std::string name, file;
     Vec2 size{1, 1};
-    float density = 96;
+    float density = 96; ///< shape descriptions: pixels a unit of rasterise()
     Vec2 pivot{0.5f, 0.5f};
-    std::vector<PictureShape> shapes;
+    std::vector<PictureShape> shapes; ///< a shape description
+    std::string svg;                  ///< an SVG drawing: the document
+    Svg::Frame frame;                 ///< an SVG drawing: its viewBox
 
-    /// Reads a description; throws DataError naming the file and place.
+    bool isSvg() const { return !svg.empty(); }
+    /// Reads a shape description; throws DataError naming the file and place.
     static PictureDef read(const Data& d, const std::string& name, const std::string& file);
+    /// Reads an SVG drawing; throws DataError naming the file and line.
+    static PictureDef readSvg(const std::string& text, const std::string& name, const std::string& file);
+    /// What is wrong with a picture that still draws: shapes that leave the canvas, gradients
+    /// that draw flat, paints that name no gradient. One line each, naming the file and place.
+    std::vector<std::string> problems() const;
 };
 
 /// Pixels of a drawn picture: RGBA, 8 bits a channel, not premultiplied, rows from the top.
-struct PictureImage {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-};
+using PictureImage = Svg::Image;
 
-/// Rasterises a description at its density (the longer side kept within maxSide pixels).
+/// Rasterises a shape description at its density (the longer side kept within maxSide
+/// pixels), an SVG drawing at that many pixels a unit.
 PictureImage rasterise(const PictureDef& def, int maxSide = 4096);
-/// Rasterises a description into exactly width x height pixels (stretched to fill them).
+/// Rasterises a picture into exactly width x height pixels (stretched to fill them).
 PictureImage rasteriseAt(const PictureDef& def, int width, int height);
+/// The pixels (x, y, w, h) of the picture rasterised at fullWidth x fullHeight, and
+/// only those (a part of a large picture, the rest unseen).
+PictureImage rasterisePart(const PictureDef& def, int fullWidth, int fullHeight, int x, int y, int w, int h);
 
 /// The pictures of assets/pictures/, read on first use and kept for the app's life.
 class Pictures {
@@ -83,8 +96,10 @@ public:
     static bool exists(const std::string& name);
     /// Like find, but throws DataError with the reason.
     static const PictureDef& get(const std::string& name);
-    /// Defines a picture from data (tests, generated pictures); replaces one of that name.
+    /// Defines a picture from a shape description (tests, generated pictures); replaces one of that name.
     static const PictureDef& define(const std::string& name, const Data& desc, const std::string& file = "<data>");
+    /// Defines a picture from an SVG document; replaces one of that name.
+    static const PictureDef& defineSvg(const std::string& name, const std::string& svg, const std::string& file = "<data>");
     /// Bumped whenever a picture is defined again, so drawers can drop stale textures.
     static std::uint64_t generation();
 };

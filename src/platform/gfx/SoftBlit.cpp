@@ -122,6 +122,36 @@ void softDraw(SoftTarget& t, const SoftImage& img, float x, float y, float pivot
     }
 }
 
+void softFill(SoftTarget& t, int x, int y, int w, int h, Color c, Color tint) {
+    const float a = std::clamp(c.a * tint.a, 0.0f, 1.0f);
+    if (a <= 0 || w <= 0 || h <= 0) return;
+    auto ch = [a](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * a * 255.0f)); };
+    const std::uint32_t px = pack(static_cast<std::uint32_t>(std::lround(a * 255.0f)), ch(c.r * tint.r), ch(c.g * tint.g), ch(c.b * tint.b));
+    const int x0 = std::max(0, x), x1 = std::min(t.w, x + w), y0 = std::max(0, y), y1 = std::min(t.h, y + h);
+    if (x0 >= x1) return;
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(x1 - x0), px);
+    for (int py = y0; py < y1; ++py) {
+        std::uint32_t* dst = t.px + static_cast<std::ptrdiff_t>(py) * t.pitch + x0;
+        if (px >> 24 == 255) std::fill_n(dst, x1 - x0, px);
+        else overRow(dst, row.data(), x1 - x0);
+    }
+}
+
+SoftImage softDisc(int size) {
+    SoftImage s;
+    s.w = s.h = std::max(1, size);
+    s.px.resize(static_cast<std::size_t>(s.w) * static_cast<std::size_t>(s.h));
+    const float r = static_cast<float>(s.w) / 2;
+    for (int y = 0; y < s.h; ++y)
+        for (int x = 0; x < s.w; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
+            const float cover = std::clamp(0.5f - (std::sqrt(dx * dx + dy * dy) - r), 0.0f, 1.0f);
+            const std::uint32_t v = static_cast<std::uint32_t>(std::lround(cover * 255.0f));
+            s.px[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.w) + static_cast<std::size_t>(x)] = pack(v, v, v, v);
+        }
+    return s;
+}
+
 SoftImage softTurn(const SoftImage& img, float pivotX, float pivotY, float degrees, bool flipX, bool flipY, float& outPivotX,
                    float& outPivotY) {
     SoftImage out;

@@ -30,6 +30,12 @@ void softClear(SoftTarget& t, Color c);
 /// as asked, multiplied by tint.
 void softDraw(SoftTarget& t, const SoftImage& img, float x, float y, float pivotX, float pivotY, bool flipX, bool flipY, Color tint);
 
+/// Fills (x, y, w, h) with one colour (not premultiplied) multiplied by tint, over what is there.
+void softFill(SoftTarget& t, int x, int y, int w, int h, Color c, Color tint);
+
+/// An anti-aliased white disc `size` pixels across (particles).
+SoftImage softDisc(int size);
+
 /// The image mirrored as asked and then turned by `degrees` anticlockwise about
 /// its pivot (bilinear), with the pivot's place in the new image.
 SoftImage softTurn(const SoftImage& img, float pivotX, float pivotY, float degrees, bool flipX, bool flipY, float& outPivotX,

@@ -20,6 +20,7 @@ bool EventInput::mapKey(SDL_Keycode k, Key& out) {
     case SDLK_SPACE: out = Key::Space; return true;
     case SDLK_s: out = Key::S; return true;
     case SDLK_e: out = Key::E; return true;
+    case SDLK_q: out = Key::Q; return true;
     case SDLK_ESCAPE: out = Key::Escape; return true;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: out = Key::Return; return true;
@@ -42,6 +43,7 @@ bool EventInput::mapButton(Uint8 button, Key& out) {
     case SDL_CONTROLLER_BUTTON_A: out = Key::Space; return true;
     case SDL_CONTROLLER_BUTTON_B: out = Key::S; return true;
     case SDL_CONTROLLER_BUTTON_X: out = Key::E; return true;
+    case SDL_CONTROLLER_BUTTON_Y: out = Key::Q; return true;
     case SDL_CONTROLLER_BUTTON_START: out = Key::Escape; return true;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = Key::Left; return true;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = Key::Right; return true;

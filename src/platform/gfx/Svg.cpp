@@ -1,0 +1,386 @@
+#include "platform/gfx/Svg.h"
+
+#include "platform/Data.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+
+namespace Quarn::Engine::Svg {
+namespace {
+
+bool nameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == ':' || c == '-' || c == '_' || c == '.'; }
+bool space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+[[noreturn]] void fail(const std::string& file, int line, const std::string& what) {
+    throw DataError(file + ":" + std::to_string(line) + ": " + what);
+}
+
+std::string fmt(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return buf;
+}
+
+/// Shapes that paint (outside <defs> and other containers of things drawn only by reference).
+bool isShape(const std::string& n) {
+    return n == "path" || n == "rect" || n == "circle" || n == "ellipse" || n == "line" || n == "polyline" || n == "polygon";
+}
+bool isReferenceOnly(const std::string& n) {
+    return n == "defs" || n == "clipPath" || n == "mask" || n == "pattern" || n == "symbol" || n == "marker" || n == "linearGradient" ||
+           n == "radialGradient";
+}
+
+std::string describe(const Tag& t) {
+    std::string s = "<" + t.name;
+    if (const std::string* id = t.find("id")) s += " id=\"" + *id + "\"";
+    return s + ">";
+}
+
+/// The document with the root start tag made to draw the region at that size.
+std::string framed(const std::string& text, const Frame& f, float x0, float y0, float x1, float y1, int width, int height) {
+    std::string root;
+    scan(text.substr(f.rootBegin, f.rootEnd - f.rootBegin), "<root>", [&](const Tag& t) {
+        if (!root.empty()) return;
+        root = "<" + t.name;
+        for (const auto& [k, v] : t.attributes) {
+            if (k == "width" || k == "height" || k == "viewBox" || k == "preserveAspectRatio") continue;
+            const char q = v.find('"') == std::string::npos ? '"' : '\'';
+            root += " " + k + "=" + q + v + q;
+        }
+        root += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"" + fmt(x0) + " " + fmt(y0) +
+                " " + fmt(x1 - x0) + " " + fmt(y1 - y0) + "\" preserveAspectRatio=\"none\"" + (t.selfClosing ? "/>" : ">");
+    });
+    return text.substr(0, f.rootBegin) + root + text.substr(f.rootEnd);
+}
+
+bool rasterise(const std::string& doc, int width, int height, Image& out, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
+    if (!rw) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    if (!s) {
+        error = std::string("cannot draw the picture: ") + IMG_GetError();
+        return false;
+    }
+    SDL_Surface* rgba = s;
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        if (!rgba) {
+            error = SDL_GetError();
+            return false;
+        }
+    }
+    out.width = std::min(rgba->w, width);
+    out.height = std::min(rgba->h, height);
+    out.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    for (int y = 0; y < out.height; ++y)
+        std::memcpy(&out.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4],
+                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                    static_cast<std::size_t>(out.width) * 4);
+    out.width = width;
+    out.height = height;
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+/// How far (user units) the drawing paints beyond each side of the frame, up to `reach`:
+/// 0 where it stays within `tolerance`. Sides: left, top, right, bottom.
+std::array<float, 4> beyond(const std::string& doc, const Frame& f, float tolerance, float reach, unsigned sides = 15) {
+    std::array<float, 4> out{0, 0, 0, 0};
+    const float unit = 4; // user units a pixel
+    const float x0 = f.minX, y0 = f.minY, x1 = f.minX + f.width, y1 = f.minY + f.height;
+    const int across = std::max(1, static_cast<int>(std::ceil(reach / unit)));
+    for (int side = 0; side < 4; ++side) {
+        if (!(sides & (1u << side))) continue;
+        // A strip beyond the side, from the tolerance out to the reach; the corners go with top and bottom.
+        float a0, b0, a1, b1;
+        if (side == 0) a0 = x0 - tolerance - reach, a1 = x0 - tolerance, b0 = y0, b1 = y1;
+        else if (side == 2) a0 = x1 + tolerance, a1 = x1 + tolerance + reach, b0 = y0, b1 = y1;
+        else if (side == 1) a0 = x0 - tolerance - reach, a1 = x1 + tolerance + reach, b0 = y0 - tolerance - reach, b1 = y0 - tolerance;
+        else a0 = x0 - tolerance - reach, a1 = x1 + tolerance + reach, b0 = y1 + tolerance, b1 = y1 + tolerance + reach;
+        const bool vertical = side == 0 || side == 2;
+        const int along = std::clamp(static_cast<int>(std::ceil((vertical ? b1 - b0 : a1 - a0) / unit)), 1, 4096);
+        const int w = vertical ? across : along, h = vertical ? along : across;
+        Image img;
+        std::string error;
+        if (!rasterise(framed(doc, f, a0, b0, a1, b1, w, h), w, h, img, error)) continue;
+        // The farthest painted pixel from the side.
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (img.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 + 3] < 24) continue;
+                const int k = side == 0 ? w - 1 - x : side == 2 ? x : side == 1 ? h - 1 - y : y;
+                out[static_cast<std::size_t>(side)] = std::max(out[static_cast<std::size_t>(side)], tolerance + (static_cast<float>(k) + 1) * reach / static_cast<float>(across));
+            }
+    }
+    return out;
+}
+
+} // namespace
+
+const std::string* Tag::find(const std::string& attribute) const {
+    for (const auto& [k, v] : attributes)
+        if (k == attribute) return &v;
+    return nullptr;
+}
+
+void scan(const std::string& text, const std::string& file, const std::function<void(const Tag&)>& f) {
+    std::size_t i = 0;
+    int line = 1;
+    std::size_t counted = 0; // line counted up to here
+    auto lineAt = [&](std::size_t pos) {
+        for (; counted < pos && counted < text.size(); ++counted)
+            if (text[counted] == '\n') ++line;
+        return line;
+    };
+    const std::size_t n = text.size();
+    while (true) {
+        i = text.find('<', i);
+        if (i == std::string::npos) return;
+        const int at = lineAt(i);
+        auto skipTo = [&](const char* end, const char* what) {
+            const std::size_t e = text.find(end, i);
+            if (e == std::string::npos) fail(file, at, std::string("unclosed ") + what);
+            i = e + std::strlen(end);
+        };
+        if (text.compare(i, 4, "<!--") == 0) {
+            skipTo("-->", "comment");
+            continue;
+        }
+        if (text.compare(i, 9, "<![CDATA[") == 0) {
+            skipTo("]]>", "CDATA section");
+            continue;
+        }
+        if (text.compare(i, 2, "<?") == 0) {
+            skipTo("?>", "processing instruction");
+            continue;
+        }
+        if (text.compare(i, 2, "<!") == 0) {
+            // A declaration, perhaps with an internal subset in brackets.
+            int depth = 0;
+            std::size_t j = i + 2;
+            for (; j < n; ++j) {
+                if (text[j] == '[') ++depth;
+                else if (text[j] == ']') --depth;
+                else if (text[j] == '>' && depth <= 0) break;
+            }
+            if (j >= n) fail(file, at, "unclosed declaration");
+            i = j + 1;
+            continue;
+        }
+        Tag t;
+        t.begin = i;
+        t.line = at;
+        std::size_t j = i + 1;
+        if (j < n && text[j] == '/') {
+            t.closing = true;
+            ++j;
+        }
+        const std::size_t nameStart = j;
+        while (j < n && nameChar(text[j])) ++j;
+        if (j == nameStart) fail(file, at, "expected an element name after '<'");
+        t.name = text.substr(nameStart, j - nameStart);
+        while (true) {
+            while (j < n && space(text[j])) ++j;
+            if (j >= n) fail(file, at, "unclosed tag <" + t.name);
+            if (text[j] == '>') {
+                ++j;
+                break;
+            }
+            if (text[j] == '/' && j + 1 < n && text[j + 1] == '>') {
+                t.selfClosing = true;
+                j += 2;
+                break;
+            }
+            const std::size_t an = j;
+            while (j < n && nameChar(text[j])) ++j;
+            if (j == an) fail(file, lineAt(j), std::string("unexpected '") + text[j] + "' in <" + t.name + ">");
+            std::string name = text.substr(an, j - an);
+            while (j < n && space(text[j])) ++j;
+            std::string value;
+            if (j < n && text[j] == '=') {
+                ++j;
+                while (j < n && space(text[j])) ++j;
+                if (j >= n || (text[j] != '"' && text[j] != '\'')) fail(file, lineAt(j), "attribute " + name + " of <" + t.name + ">: expected a quoted value");
+                const char q = text[j];
+                const std::size_t e = text.find(q, j + 1);
+                if (e == std::string::npos) fail(file, lineAt(j), "attribute " + name + " of <" + t.name + ">: unclosed value");
+                value = text.substr(j + 1, e - j - 1);
+                j = e + 1;
+            }
+            t.attributes.emplace_back(std::move(name), std::move(value));
+        }
+        t.end = j;
+        i = j;
+        f(t);
+    }
+}
+
+Frame readFrame(const std::string& text, const std::string& file) {
+    Frame fr;
+    bool found = false;
+    scan(text, file, [&](const Tag& t) {
+        if (found || t.closing) return;
+        found = true;
+        if (t.name != "svg") fail(file, t.line, "expected an <svg> document, not <" + t.name + ">");
+        fr.rootBegin = t.begin;
+        fr.rootEnd = t.end;
+        const std::string* vb = t.find("viewBox");
+        if (!vb)
+            fail(file, t.line,
+                 "<svg> needs a viewBox giving the picture's size and pivot in hundredths of a unit (viewBox=\"minX minY width height\", the pivot at 0 0)");
+        std::string s = *vb;
+        std::replace(s.begin(), s.end(), ',', ' ');
+        float v[4];
+        const char* p = s.c_str();
+        for (float& x : v) {
+            char* e = nullptr;
+            x = std::strtof(p, &e);
+            if (e == p) fail(file, t.line, "viewBox \"" + *vb + "\": expected four numbers");
+            p = e;
+        }
+        while (*p && space(*p)) ++p;
+        if (*p) fail(file, t.line, "viewBox \"" + *vb + "\": expected four numbers");
+        if (!(v[2] > 0) || !(v[3] > 0) || v[2] > 1e6f || v[3] > 1e6f || !std::isfinite(v[0]) || !std::isfinite(v[1]))
+            fail(file, t.line, "viewBox \"" + *vb + "\": expected a width and height above 0");
+        fr.minX = v[0], fr.minY = v[1], fr.width = v[2], fr.height = v[3];
+    });
+    if (!found) fail(file, 1, "expected an <svg> document");
+    return fr;
+}
+
+bool render(const std::string& text, const Frame& frame, float x0, float y0, float x1, float y1, int width, int height, Image& out,
+            std::string& error) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || !(x1 > x0) || !(y1 > y0)) {
+        error = "bad size " + std::to_string(width) + "x" + std::to_string(height);
+        return false;
+    }
+    return rasterise(framed(text, frame, x0, y0, x1, y1, width, height), width, height, out, error);
+}
+
+bool renderPart(const std::string& text, const Frame& frame, int fullWidth, int fullHeight, int x, int y, int w, int h, Image& out,
+                std::string& error) {
+    const double sx = frame.width / fullWidth, sy = frame.height / fullHeight;
+    return render(text, frame, static_cast<float>(frame.minX + x * sx), static_cast<float>(frame.minY + y * sy),
+                  static_cast<float>(frame.minX + (x + w) * sx), static_cast<float>(frame.minY + (y + h) * sy), w, h, out, error);
+}
+
+std::vector<std::string> shapesOutside(const std::string& text, const Frame& frame, const std::string& file) {
+    const float tolerance = 2.5f, reach = 100; // a fortieth of a unit; looked for up to a unit beyond
+    std::vector<std::string> out;
+    auto any = [](const std::array<float, 4>& b) { return b[0] > 0 || b[1] > 0 || b[2] > 0 || b[3] > 0; };
+    const auto all = beyond(text, frame, tolerance, reach);
+    if (!any(all)) return out;
+    unsigned sides = 0;
+    for (unsigned k = 0; k < 4; ++k)
+        if (all[k] > 0) sides |= 1u << k;
+    // Something leaves: draw the shapes one at a time, each in a document without the
+    // others, to say which.
+    struct Shape {
+        Tag tag;
+        std::size_t end; ///< past the element, its content and end tag included
+    };
+    std::vector<Shape> shapes;
+    int hidden = 0, open = 0;
+    scan(text, file, [&](const Tag& t) {
+        if (open > 0) {
+            // Inside a shape element written with an end tag.
+            if (t.name == shapes.back().tag.name && !t.selfClosing) open += t.closing ? -1 : 1;
+            if (open == 0) shapes.back().end = t.end;
+            return;
+        }
+        if (isReferenceOnly(t.name) && !t.selfClosing) hidden += t.closing ? -1 : 1;
+        else if (!t.closing && hidden == 0 && isShape(t.name)) {
+            shapes.push_back({t, t.end});
+            if (!t.selfClosing) open = 1;
+        }
+    });
+    for (std::size_t k = 0; k < shapes.size(); ++k) {
+        std::string doc;
+        std::size_t from = 0;
+        for (std::size_t m = 0; m < shapes.size(); ++m) {
+            if (m == k) continue;
+            doc.append(text, from, shapes[m].tag.begin - from);
+            from = shapes[m].end;
+        }
+        doc.append(text, from, std::string::npos);
+        // Shapes come after the root tag, so the frame still says where that is.
+        const auto b = beyond(doc, frame, tolerance, reach, sides);
+        if (!any(b)) continue;
+        static const char* const names[] = {"left", "top", "right", "bottom"};
+        std::string where;
+        float most = 0;
+        for (int s = 0; s < 4; ++s)
+            if (b[static_cast<std::size_t>(s)] > 0) {
+                where += std::string(where.empty() ? "" : ", ") + names[s];
+                most = std::max(most, b[static_cast<std::size_t>(s)]);
+            }
+        char how[48];
+        if (most >= tolerance + reach) std::snprintf(how, sizeof how, "a unit or more");
+        else std::snprintf(how, sizeof how, "%.2f units", most / 100.0f);
+        out.push_back(file + ":" + std::to_string(shapes[k].tag.line) + ": " + describe(shapes[k].tag) + " leaves its canvas (" + how +
+                      " beyond the " + where + ")");
+    }
+    if (out.empty()) out.push_back(file + ": shapes leave the canvas");
+    return out;
+}
+
+std::vector<std::string> paintProblems(const std::string& text, const std::string& file) {
+    std::vector<std::string> out;
+    std::set<std::string> gradients;
+    std::vector<std::pair<int, std::string>> uses; // line, id
+    scan(text, file, [&](const Tag& t) {
+        if (t.closing) return;
+        const bool linear = t.name == "linearGradient", radial = t.name == "radialGradient";
+        if (linear || radial) {
+            if (const std::string* id = t.find("id")) gradients.insert(*id);
+            const std::string* units = t.find("gradientUnits");
+            if (!units || *units == "objectBoundingBox") {
+                static const char* const lin[] = {"x1", "y1", "x2", "y2"};
+                static const char* const rad[] = {"cx", "cy", "r", "fx", "fy"};
+                const char* const* names = linear ? lin : rad;
+                const std::size_t count = linear ? 4 : 5;
+                for (std::size_t i = 0; i < count; ++i) {
+                    const std::string* v = t.find(names[i]);
+                    if (!v) continue;
+                    std::string s = *v;
+                    while (!s.empty() && space(s.back())) s.pop_back();
+                    if (!s.empty() && s.back() == '%') continue;
+                    out.push_back(file + ":" + std::to_string(t.line) + ": " + describe(t) + " " + names[i] + "=\"" + *v +
+                                  "\" is a bare fraction of the bounding box, which draws as a flat colour: write it as a percentage or use "
+                                  "gradientUnits=\"userSpaceOnUse\"");
+                }
+            }
+        }
+        auto look = [&](const std::string& v) {
+            for (std::size_t p = v.find("url("); p != std::string::npos; p = v.find("url(", p + 4)) {
+                std::size_t a = p + 4;
+                while (a < v.size() && (space(v[a]) || v[a] == '\'' || v[a] == '"')) ++a;
+                if (a >= v.size() || v[a] != '#') continue;
+                std::size_t e = a + 1;
+                while (e < v.size() && v[e] != ')' && v[e] != '\'' && v[e] != '"' && !space(v[e])) ++e;
+                uses.emplace_back(t.line, v.substr(a + 1, e - a - 1));
+            }
+        };
+        for (const char* k : {"fill", "stroke", "style"})
+            if (const std::string* v = t.find(k)) look(*v);
+    });
+    for (const auto& [line, id] : uses)
+        if (!gradients.count(id))
+            out.push_back(file + ":" + std::to_string(line) + ": paints with url(#" + id + "), which is not a gradient of this picture");
+    return out;
+}
+
+} // namespace Quarn::Engine::Svg

@@ -1,0 +1,233 @@
+// SVG pictures: the frame that gives size and pivot, drawing at any size and any part,
+// the checks a picture gets when read, drawing large pictures in tiles, letting go of
+// what a scene no longer shows, and the converter from shape descriptions.
+#include "platform/Files.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Offscreen.h"
+#include "platform/gfx/Picture.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace Quarn;
+using namespace Quarn::Engine;
+
+namespace {
+
+Color at(const PictureImage& img, int x, int y) {
+    const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) + static_cast<std::size_t>(x)) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+bool near(Color a, Color b, float tol = 0.03f) {
+    return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol && std::fabs(a.a - b.a) <= tol;
+}
+
+// 2 x 1 units, the pivot at the middle of the bottom edge; red left half, a vertical
+// black-to-white gradient right half, a blue disc at the top right.
+const char* kTwoByOne = R"X(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-100 -100 200 100">
+  <defs><linearGradient id="g" gradientUnits="userSpaceOnUse" x1="0" y1="-100" x2="0" y2="0">
+    <stop offset="0" stop-color="#000000"/><stop offset="1" stop-color="#ffffff"/></linearGradient></defs>
+  <rect x="-100" y="-100" width="100" height="100" fill="#ff0000"/>
+  <rect x="0" y="-100" width="100" height="100" fill="url(#g)"/>
+  <circle cx="75" cy="-75" r="20" fill="#0000ff"/>
+</svg>)X";
+
+TEST(SvgPictures, TheViewBoxGivesSizeAndPivotAndTheDrawingFillsAnySize) {
+    const PictureDef def = PictureDef::readSvg(kTwoByOne, "two", "two.svg");
+    EXPECT_FLOAT_EQ(def.size.x, 2.0f);
+    EXPECT_FLOAT_EQ(def.size.y, 1.0f);
+    EXPECT_FLOAT_EQ(def.pivot.x, 0.5f);
+    EXPECT_FLOAT_EQ(def.pivot.y, 0.0f);
+    EXPECT_TRUE(def.problems().empty());
+
+    for (auto [w, h] : {std::pair{200, 100}, {37, 61}}) {
+        // Stretched to exactly the pixels asked for.
+        const PictureImage img = rasteriseAt(def, w, h);
+        ASSERT_EQ(img.width, w);
+        ASSERT_EQ(img.height, h);
+        EXPECT_TRUE(near(at(img, w / 4, h / 2), {1, 0, 0, 1})) << w;
+        EXPECT_LT(at(img, w * 5 / 8, 1).r, 0.1f) << "the gradient's top, " << w;
+        EXPECT_GT(at(img, w * 5 / 8, h - 2).r, 0.9f) << "its bottom, " << w;
+    }
+    const PictureImage big = rasteriseAt(def, 200, 100);
+    EXPECT_TRUE(near(at(big, 175, 25), {0, 0, 1, 1})) << "the disc";
+    EXPECT_GT(at(big, 175, 5).a, 0.0f) << "smooth edge or gradient, not clear";
+
+    // A part drawn alone is the same as that part of the whole.
+    const PictureImage part = rasterisePart(def, 200, 100, 150, 10, 50, 40);
+    ASSERT_EQ(part.width, 50);
+    for (int y = 0; y < 40; y += 3)
+        for (int x = 0; x < 50; x += 3) EXPECT_TRUE(near(at(part, x, y), at(big, 150 + x, 10 + y), 0.02f)) << x << "," << y;
+}
+
+TEST(SvgPictures, BadDocumentsFailWithFileAndLine) {
+    struct Case {
+        const char* svg;
+        const char* message;
+    } cases[] = {
+        {"<svg xmlns=\"http://www.w3.org/2000/svg\">\n<rect/></svg>", "p.svg:1: <svg> needs a viewBox"},
+        {"<html viewBox=\"0 0 1 1\"/>", "p.svg:1: expected an <svg> document"},
+        {"<svg viewBox=\"0 0 100\"/>", "p.svg:1: viewBox \"0 0 100\": expected four numbers"},
+        {"<svg viewBox=\"0 0 -5 10\"/>", "p.svg:1: viewBox \"0 0 -5 10\": expected a width and height above 0"},
+        {"<svg viewBox=\"0 0 10 10\">\n\n<rect x=\"1\" y=\"2", "p.svg:3: attribute y of <rect>: unclosed value"},
+        {"<svg viewBox=\"0 0 10 10\"><!-- never closed", "p.svg:1: unclosed comment"},
+        {"", "p.svg:1: expected an <svg> document"},
+    };
+    for (const Case& c : cases) {
+        try {
+            PictureDef::readSvg(c.svg, "p", "p.svg");
+            ADD_FAILURE() << "read: " << c.svg;
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(SvgPictures, ProblemsNameTheShapeThatLeavesAndGradientsThatDrawFlat) {
+    const PictureDef out = PictureDef::readSvg(R"X(<svg viewBox="0 0 100 100">
+<circle cx="50" cy="50" r="20" fill="#fff"/>
+<defs><circle id="unused" cx="500" cy="50" r="20" fill="#fff"/></defs>
+<rect id="wide" x="60" y="40" width="60" height="10" fill="#fff"/>
+<circle cx="50" cy="-5" r="12" fill="#fff"/>
+</svg>)X",
+                                               "out", "out.svg");
+    const auto problems = out.problems();
+    ASSERT_EQ(problems.size(), 2u) << (problems.empty() ? "" : problems[0]);
+    EXPECT_NE(problems[0].find("out.svg:4: <rect id=\"wide\"> leaves its canvas (0.2"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("beyond the right"), std::string::npos) << problems[0];
+    EXPECT_NE(problems[1].find("out.svg:5: <circle> leaves its canvas"), std::string::npos) << problems[1];
+    EXPECT_NE(problems[1].find("beyond the top"), std::string::npos) << problems[1];
+
+    const PictureDef paints = PictureDef::readSvg(R"X(<svg viewBox="0 0 100 100"><defs>
+<linearGradient id="bare" x2="0" y2="1"><stop offset="0" stop-color="#000"/></linearGradient>
+<linearGradient id="percent" x2="0%" y2="100%"><stop offset="0" stop-color="#000"/></linearGradient>
+<radialGradient id="user" gradientUnits="userSpaceOnUse" cx="50" cy="50" r="40"><stop offset="0" stop-color="#000"/></radialGradient></defs>
+<rect width="10" height="10" fill="url(#percent)"/><rect width="10" height="10" style="fill:url(#user)"/>
+<rect width="10" height="10" fill="url(#missing)"/>
+</svg>)X",
+                                                  "paint", "paint.svg");
+    const auto pp = paints.problems();
+    ASSERT_EQ(pp.size(), 3u);
+    EXPECT_NE(pp[0].find("paint.svg:2: <linearGradient id=\"bare\"> x2=\"0\" is a bare fraction"), std::string::npos) << pp[0];
+    EXPECT_NE(pp[1].find("y2=\"1\""), std::string::npos) << pp[1];
+    EXPECT_NE(pp[2].find("paint.svg:6: paints with url(#missing)"), std::string::npos) << pp[2];
+}
+
+TEST(SvgPictures, ALargePictureDrawnInTilesMatchesTheWholeAndMirrors) {
+    // 12 x 6 units at 72 pixels a unit: 864 x 432 pixels, several tiles; fine stripes
+    // that would show any tile put in the wrong place.
+    std::string svg = R"X(<svg viewBox="-600 -600 1200 600">)X";
+    for (int i = 0; i < 40; ++i) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, R"X(<rect x="%d" y="-600" width="15" height="600" fill="#%02x%02x40"/>)X", i * 30 - 600, (i * 6) & 255,
+                      255 - ((i * 6) & 255));
+        svg += buf;
+    }
+    svg += R"X(<circle cx="0" cy="-300" r="250" fill="#ffffff" fill-opacity="0.5"/></svg>)X";
+    const PictureDef& def = Pictures::defineSvg("svgtest_stripes", svg, "stripes.svg");
+    const PictureImage whole = rasteriseAt(def, 864, 432);
+
+    Quarn::Test::TestWorld world;
+    for (bool mirrored : {false, true}) {
+        world.loadScene(std::string(R"({"settings": {"background": "#000000"}, "objects": [
+            {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10]},
+            {"name": "S", "position": [0, -3, 0], "components": [{"type": "SpriteRenderer", "picture": "svgtest_stripes", "flipX": )") +
+                        (mirrored ? "true" : "false") + "}]}]}");
+        world.frame();
+        Offscreen& off = world.gui.drawOffscreen();
+        // The picture's pivot, the middle of its bottom edge, at world (0, -3): pixel (640, 576);
+        // mirrored, it turns about it.
+        int wrong = 0;
+        for (int y = 150; y < 576; y += 7)
+            for (int x = 208; x < 208 + 864; x += 5) {
+                const int sx = mirrored ? 863 - (x - 208) : x - 208;
+                // Over the black background.
+                const Color c = at(whole, sx, y - 144);
+                const Color want{c.r * c.a, c.g * c.a, c.b * c.a, 1};
+                if (!near(off.pixel(x, y), want, 0.03f)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << (mirrored ? "mirrored" : "as drawn");
+    }
+}
+
+TEST(SvgPictures, WhatASceneNoLongerShowsIsLetGo) {
+    Pictures::defineSvg("svgtest_big", R"X(<svg viewBox="0 0 1000 600"><rect width="1000" height="600" fill="#208040"/>
+        <circle cx="500" cy="300" r="280" fill="#f0e060"/></svg>)X",
+                        "big.svg");
+    Quarn::Test::TestWorld world;
+    world.loadScene(R"({"objects": [{"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10]},
+        {"name": "Big", "components": [{"type": "SpriteRenderer", "picture": "svgtest_big"}]}]})");
+    world.frame();
+    Canvas* canvas = world.gui.drawOffscreen().canvas();
+    ASSERT_NE(canvas, nullptr);
+    const std::size_t shown = canvas->pictureBytes();
+    EXPECT_GT(shown, 0u);
+    // 10 x 6 units on a 1280 x 720 screen (72 pixels a unit) take at most the screen's pixels.
+    EXPECT_LE(shown, std::size_t(1280) * 720 * 4);
+    world.loadScene(R"({"objects": [{"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10]}]})");
+    // The first frame of the next scene draws what it shows and lets the rest go.
+    world.frame();
+    world.gui.drawOffscreen();
+    EXPECT_EQ(canvas->pictureBytes(), 0u);
+    EXPECT_EQ(canvas->sizedCount(), 0u);
+}
+
+TEST(SvgPictures, TheConverterDrawsShapeDescriptionsAsTheyWere) {
+    if (std::system("python3 -c 1 > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
+    const std::string dir = (std::filesystem::temp_directory_path() / ("quarn-svg-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(dir);
+    const char* json = R"({"size": [2, 1.5], "density": 40, "pivot": [0.25, 0.1], "shapes": [
+        {"type": "rect", "center": [-0.3, 0], "size": [1, 1], "radius": 0.15, "rotation": 20, "fill": {"top": "#204060", "bottom": "#a0c0e0"},
+         "outline": "#101010", "outlineWidth": 0.08},
+        {"type": "polygon", "points": [[0.2, -0.6], [0.9, -0.6], [0.9, 0.5], [0.5, 0.1]], "fill": "#e07020", "outline": "#301000", "outlineWidth": 0.06},
+        {"type": "ellipse", "center": [0.4, 0.5], "size": [0.6, 0.3], "fill": {"inner": "#ffffff", "outer": "#ffffff00"}},
+        {"type": "circle", "center": [-0.7, 0.5], "radius": 0.2, "fill": "#40a040c0"},
+        {"type": "line", "points": [[-0.9, -0.6], [0, -0.3], [0.8, -0.7]], "width": 0.07, "color": "#202020"}]})";
+    {
+        std::ofstream(dir + "/Fixture.json") << json;
+    }
+    const std::string script = std::string(QUARN_TEST_DIR) + "/../../scripts/pictures_to_svg.py";
+    ASSERT_EQ(std::system(("python3 " + script + " --dir " + dir + " > /dev/null").c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/Fixture.json")) << "converted once";
+    std::string svg, error;
+    ASSERT_TRUE(Files::readText(dir + "/Fixture.svg", svg, error)) << error;
+    // Run again: nothing left to do, nothing changed.
+    ASSERT_EQ(std::system(("python3 " + script + " --dir " + dir + " > /dev/null").c_str()), 0);
+    std::string again;
+    ASSERT_TRUE(Files::readText(dir + "/Fixture.svg", again, error));
+    EXPECT_EQ(again, svg);
+    std::filesystem::remove_all(dir);
+
+    const PictureDef shapes = PictureDef::read(Data::parseJson(json, "Fixture.json"), "f", "Fixture.json");
+    const PictureDef drawing = PictureDef::readSvg(svg, "f", "Fixture.svg");
+    EXPECT_NEAR(drawing.size.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(drawing.size.y, 1.5f, 1e-4f);
+    EXPECT_NEAR(drawing.pivot.x, 0.25f, 1e-4f);
+    EXPECT_NEAR(drawing.pivot.y, 0.1f, 1e-4f);
+    EXPECT_TRUE(drawing.problems().empty());
+    const PictureImage a = rasteriseAt(shapes, 160, 120), b = rasteriseAt(drawing, 160, 120);
+    double sum = 0;
+    int far = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
+        float worst = 0;
+        for (std::size_t c = 0; c < 4; ++c) {
+            const float pa = c < 3 ? a.rgba[i + c] * a.rgba[i + 3] / 255.0f : a.rgba[i + 3];
+            const float pb = c < 3 ? b.rgba[i + c] * b.rgba[i + 3] / 255.0f : b.rgba[i + 3];
+            worst = std::max(worst, std::fabs(pa - pb));
+        }
+        sum += worst;
+        if (worst > 40) ++far;
+    }
+    const double pixels = static_cast<double>(a.rgba.size() / 4);
+    EXPECT_LT(sum / pixels, 3.0) << "mean difference in 255";
+    EXPECT_LT(far / pixels, 0.02) << "pixels that differ by more than an edge's smoothing";
+}
+
+} // namespace
