@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Listens to a scene as a player would hear it: runs it headless (a level with the bot, the
-# menu "Level_Select" idle with the tutorial done) and writes, into build/listen/ (or
+# Listens to a scene as a player would hear it: runs it headless (a level with the bot; the
+# menu "Level_Select" and the unlock scene idle, with the tutorial done) and writes, into build/listen/ (or
 # $QUARN_LISTEN_DIR):
 #   LEVEL.wav   the master mix, 48 kHz stereo 32-bit float
 #   LEVEL.json  its figures: peak, integrated loudness (LUFS), loudness range (LU), DC, the
@@ -30,12 +30,13 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 args=(--headless --scene "$level" --seconds "$seconds" --seed "${SEED:-1}" --data-dir "$data"
       --audio-out "$out/$level.wav" --audio-report "$out/$level.json")
-if [ "$level" = Level_Select ]; then
-  # A player who has done the tutorial stays at the menu; nobody touches it.
-  cp tests/persistence/fixtures/played.dat "$data/quarndata.dat"
-else
-  args+=(--bot)
-fi
+case $level in
+  Level_Select | PowerupUnlock)
+    # A player who has done the tutorial (and stays at the menu); nobody touches anything.
+    cp tests/persistence/fixtures/played.dat "$data/quarndata.dat"
+    [ "$level" = PowerupUnlock ] && args+=(--unlocked Shield);;
+  *) args+=(--bot);;
+esac
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build/src/quarn "${args[@]}" >/dev/null
 
 # Up to 8 kHz, where the music and the effects lie.

@@ -62,7 +62,8 @@ std::map<std::string, std::string> entries(const std::string& report, const std:
 struct SceneRun {
     const char* scene;
     int seconds;
-    bool bot;
+    bool bot;          ///< played by the bot; otherwise left alone, with the tutorial done
+    const char* extra; ///< more arguments
 };
 
 class SoundOfScenes : public ::testing::TestWithParam<SceneRun> {};
@@ -77,7 +78,7 @@ TEST_P(SoundOfScenes, PeaksLoudnessSeamsDcAndEffectsOverTheMusic) {
         std::filesystem::copy_file(std::string(QUARN_SAVE_FIXTURES) + "/played.dat", data + "/quarndata.dat");
     const std::string report = tempPath(std::string("sound-") + c.scene + ".json");
     Result r = quarn(std::string("--headless --seed 3 --scene ") + c.scene + " --seconds " + std::to_string(c.seconds) +
-                     (c.bot ? " --bot" : "") + " --data-dir '" + data + "' --audio-report '" + report + "'");
+                     (c.bot ? " --bot " : " ") + c.extra + " --data-dir '" + data + "' --audio-report '" + report + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string rep = readFile(report);
     EXPECT_NEAR(numberAfter(rep, "seconds"), c.seconds, 0.01);
@@ -105,8 +106,9 @@ TEST_P(SoundOfScenes, PeaksLoudnessSeamsDcAndEffectsOverTheMusic) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, SoundOfScenes,
-                         ::testing::Values(SceneRun{"Jungle", 40, true}, SceneRun{"Tutorial", 40, true},
-                                           SceneRun{"Level_Select", 20, false}),
+                         ::testing::Values(SceneRun{"Jungle", 40, true, ""}, SceneRun{"Tutorial", 40, true, ""},
+                                           SceneRun{"Level_Select", 20, false, ""},
+                                           SceneRun{"PowerupUnlock", 12, false, "--unlocked Shield"}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 TEST(SoundRecording, TheSameRunRecordsTheSameBytes) {
@@ -114,12 +116,12 @@ TEST(SoundRecording, TheSameRunRecordsTheSameBytes) {
     for (int i = 0; i < 2; ++i) {
         const std::string data = freshDir("sound-same-" + std::to_string(i));
         wav[i] = tempPath("sound-same-" + std::to_string(i) + ".wav");
-        Result r = quarn("--headless --seed 5 --scene Jungle --bot --seconds 8 --data-dir '" + data + "' --audio-out '" + wav[i] + "'");
+        Result r = quarn("--headless --seed 5 --scene Jungle --bot --seconds 5 --data-dir '" + data + "' --audio-out '" + wav[i] + "'");
         ASSERT_EQ(r.status, 0) << r.err;
     }
     const std::string a = readFile(wav[0]), b = readFile(wav[1]);
-    // 8 s of 48 kHz stereo float and the header.
-    EXPECT_EQ(a.size(), 58u + 8u * 48000u * 2u * 4u);
+    // 5 s of 48 kHz stereo float and the header.
+    EXPECT_EQ(a.size(), 58u + 5u * 48000u * 2u * 4u);
     EXPECT_EQ(a.substr(0, 4), "RIFF");
     EXPECT_TRUE(a == b) << "two runs of the same seed and input make the same recording";
     EXPECT_NE(a.find_first_not_of('\0', 58), std::string::npos) << "the music is heard";
@@ -147,7 +149,7 @@ TEST(SoundRecording, AFileThatCannotBeWrittenFailsWithOneLine) {
     };
     for (auto& c : cases) {
         const std::string data = freshDir("sound-fail");
-        Result r = quarn(std::string("--headless --scene Jungle --seconds 2 --data-dir '") + data + "' " + c.args);
+        Result r = quarn(std::string("--headless --scene Jungle --seconds 0.5 --data-dir '") + data + "' " + c.args);
         EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
         EXPECT_EQ(r.err.rfind(c.starts, 0), 0u) << c.args << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << ": " << r.err;

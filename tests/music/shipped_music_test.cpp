@@ -22,19 +22,21 @@ struct Loop {
     Spectrum spectrum;
 };
 
-// The music loops of each level, by the level's name (the part before "Music").
+// The music loops shipped, by the level they belong to: the part of the name before
+// "Music" ("JungleMusicCalm"), or "" for the music of other scenes.
 std::map<std::string, std::vector<Loop>> shippedLoops() {
     std::map<std::string, std::vector<Loop>> levels;
     for (const auto& f : std::filesystem::directory_iterator(Files::assetDir() + "/sounds")) {
         if (f.path().extension() != ".json") continue;
         const std::string name = f.path().stem().string();
-        const auto music = name.find("Music");
-        if (music == std::string::npos || music == 0) continue;
         const Data d = Data::loadJsonFile(f.path().string());
+        const Data* kind = d.find("kind");
+        if (!kind || !kind->isString() || kind->asString() != "music") continue;
         const MusicDesc m = readMusic(d, DataPath(f.path().string()));
         if (!m.loop) continue;
         const ClipPtr c = Audio::clip(name);
-        levels[name.substr(0, music)].push_back({name, m.bpm, c, spectrum(*c)});
+        const auto music = name.find("Music");
+        levels[music == std::string::npos ? "" : name.substr(0, music)].push_back({name, m.bpm, c, spectrum(*c)});
     }
     return levels;
 }
@@ -45,12 +47,14 @@ TEST(ShippedMusic, LoopsSeamsDcRangesImageAndStates) {
     const auto levels = shippedLoops();
     ASSERT_TRUE(levels.count("Jungle")) << "the Jungle's music is shipped";
     for (const auto& [level, loops] : levels) {
-        EXPECT_GE(loops.size(), 3u) << level << ": calm, busier and boss loops";
-        // The runner's sounds of the level must stand 6 dB over the loudest of its music.
+        const bool isLevel = !level.empty();
+        if (isLevel) EXPECT_GE(loops.size(), 3u) << level << ": calm, busier and boss loops";
+        // The runner's sounds of the level must stand 6 dB over the loudest of its music
+        // (the other scenes' music too, against the Jungle's runner, whom the unlock scene shows).
         double effectPeak = 0;
         int effects = 0;
         for (const char* e : {"PlayerShot", "PlayerHurt", "PlayerDeath", "DropChime", "PowerChime"})
-            if (const ClipPtr c = Audio::clip(level + e)) {
+            if (const ClipPtr c = Audio::clip((isLevel ? level : std::string("Jungle")) + e)) {
                 EXPECT_EQ(c->channels(), 1) << level + e << ": effects sit in the centre";
                 effectPeak = effectPeak == 0 ? clipPeak(*c) : std::min(effectPeak, clipPeak(*c));
                 ++effects;
@@ -72,7 +76,7 @@ TEST(ShippedMusic, LoopsSeamsDcRangesImageAndStates) {
             EXPECT_LT(clipCorrelation(c), 0.99) << l.name << ": voices spread between the sides";
         }
         // The states differ: in tempo, or in where their energy lies.
-        for (std::size_t a = 0; a < loops.size(); ++a)
+        for (std::size_t a = 0; isLevel && a < loops.size(); ++a)
             for (std::size_t b = a + 1; b < loops.size(); ++b) {
                 const Loop &x = loops[a], &y = loops[b];
                 double spread = 0;
