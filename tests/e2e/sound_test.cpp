@@ -66,50 +66,52 @@ struct SceneRun {
     const char* extra; ///< more arguments
 };
 
-class SoundOfScenes : public ::testing::TestWithParam<SceneRun> {};
-
 // The runner's own sounds, which must stand out over the music.
 const std::regex kRunnerSounds("Player(Shot|Hurt|Death)|Chime");
 
-TEST_P(SoundOfScenes, PeaksLoudnessSeamsDcAndEffectsOverTheMusic) {
-    const SceneRun& c = GetParam();
-    const std::string data = freshDir(std::string("sound-") + c.scene);
-    if (!c.bot) // a player who has done the tutorial stays at the menu
-        std::filesystem::copy_file(std::string(QUARN_SAVE_FIXTURES) + "/played.dat", data + "/quarndata.dat");
-    const std::string report = tempPath(std::string("sound-") + c.scene + ".json");
-    Result r = quarn(std::string("--headless --seed 3 --scene ") + c.scene + " --seconds " + std::to_string(c.seconds) +
-                     (c.bot ? " --bot " : " ") + c.extra + " --data-dir '" + data + "' --audio-report '" + report + "'");
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::string rep = readFile(report);
-    EXPECT_NEAR(numberAfter(rep, "seconds"), c.seconds, 0.01);
+TEST(SoundOfScenes, PeaksLoudnessSeamsDcAndEffectsOverTheMusic) {
+    const SceneRun scenes[] = {{"Jungle", 40, true, ""}, {"Tutorial", 40, true, ""}, {"Level_Select", 20, false, ""},
+                               {"PowerupUnlock", 12, false, "--unlocked Shield"}};
+    double quietest = 0, loudest = -100;
+    for (const SceneRun& c : scenes) {
+        SCOPED_TRACE(c.scene);
+        const std::string data = freshDir(std::string("sound-") + c.scene);
+        if (!c.bot) // a player who has done the tutorial stays at the menu
+            std::filesystem::copy_file(std::string(QUARN_SAVE_FIXTURES) + "/played.dat", data + "/quarndata.dat");
+        const std::string report = tempPath(std::string("sound-") + c.scene + ".json");
+        Result r = quarn(std::string("--headless --seed 3 --scene ") + c.scene + " --seconds " + std::to_string(c.seconds) +
+                         (c.bot ? " --bot " : " ") + c.extra + " --data-dir '" + data + "' --audio-report '" + report + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string rep = readFile(report);
+        EXPECT_NEAR(numberAfter(rep, "seconds"), c.seconds, 0.01);
 
-    const Figures master = group(rep, "master");
-    EXPECT_LE(master.peak, -1.0) << rep;
-    EXPECT_NEAR(master.lufs, -16.0, 2.0) << rep;
-    EXPECT_LE(std::abs(master.dcLeft), 0.0005);
-    EXPECT_LE(std::abs(master.dcRight), 0.0005);
+        const Figures master = group(rep, "master");
+        EXPECT_LE(master.peak, -1.0) << rep;
+        EXPECT_NEAR(master.lufs, -16.0, 2.0) << rep;
+        EXPECT_LE(std::abs(master.dcLeft), 0.0005);
+        EXPECT_LE(std::abs(master.dcRight), 0.0005);
+        quietest = quietest == 0 ? master.lufs : std::min(quietest, master.lufs);
+        loudest = std::max(loudest, master.lufs);
 
-    const auto loops = entries(rep, "loops");
-    EXPECT_FALSE(loops.empty()) << "music is heard in " << c.scene << ": " << rep;
-    for (const auto& [name, line] : loops) {
-        EXPECT_NE(line.find("\"seamless\":true"), std::string::npos) << name << ": " << line;
-        EXPECT_LE(std::abs(numberAfter(line, "dcLeft")), 0.0005) << name;
-        EXPECT_LE(std::abs(numberAfter(line, "dcRight")), 0.0005) << name;
+        const auto loops = entries(rep, "loops");
+        EXPECT_FALSE(loops.empty()) << "music is heard: " << rep;
+        for (const auto& [name, line] : loops) {
+            EXPECT_NE(line.find("\"seamless\":true"), std::string::npos) << name << ": " << line;
+            EXPECT_LE(std::abs(numberAfter(line, "dcLeft")), 0.0005) << name;
+            EXPECT_LE(std::abs(numberAfter(line, "dcRight")), 0.0005) << name;
+        }
+        int runnerSounds = 0;
+        for (const auto& [name, line] : entries(rep, "effectMargins")) {
+            if (!std::regex_search(name, kRunnerSounds)) continue;
+            ++runnerSounds;
+            EXPECT_GE(numberAfter(line, "worstDb"), 6.0) << name << " over the music: " << line;
+        }
+        if (c.bot) {
+            EXPECT_GT(runnerSounds, 0) << "the bot's run makes the runner's sounds: " << rep;
+        }
     }
-    int runnerSounds = 0;
-    for (const auto& [name, line] : entries(rep, "effectMargins")) {
-        if (!std::regex_search(name, kRunnerSounds)) continue;
-        ++runnerSounds;
-        EXPECT_GE(numberAfter(line, "worstDb"), 6.0) << name << " over the music: " << line;
-    }
-    if (c.bot) EXPECT_GT(runnerSounds, 0) << "the bot's run makes the runner's sounds: " << rep;
+    EXPECT_LE(loudest - quietest, 2.0) << "the scenes are within 2 LU of each other";
 }
-
-INSTANTIATE_TEST_SUITE_P(Shipped, SoundOfScenes,
-                         ::testing::Values(SceneRun{"Jungle", 40, true, ""}, SceneRun{"Tutorial", 40, true, ""},
-                                           SceneRun{"Level_Select", 20, false, ""},
-                                           SceneRun{"PowerupUnlock", 12, false, "--unlocked Shield"}),
-                         [](const auto& info) { return std::string(info.param.scene); });
 
 TEST(SoundRecording, TheSameRunRecordsTheSameBytes) {
     std::string wav[2];

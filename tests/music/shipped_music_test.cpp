@@ -48,7 +48,9 @@ TEST(ShippedMusic, LoopsSeamsDcRangesImageAndStates) {
     ASSERT_TRUE(levels.count("Jungle")) << "the Jungle's music is shipped";
     for (const auto& [level, loops] : levels) {
         const bool isLevel = !level.empty();
-        if (isLevel) EXPECT_GE(loops.size(), 3u) << level << ": calm, busier and boss loops";
+        if (isLevel) {
+            EXPECT_GE(loops.size(), 3u) << level << ": calm, busier and boss loops";
+        }
         // The runner's sounds of the level must stand 6 dB over the loudest of its music
         // (the other scenes' music too, against the Jungle's runner, whom the unlock scene shows).
         double effectPeak = 0;

@@ -68,7 +68,9 @@ TEST(AudioMeter, LoudnessOfKnownSignals) {
     for (auto& c : cases) {
         const LoudnessMeter m = measure(c.signal);
         EXPECT_NEAR(m.integrated(), c.lufs, 0.15) << c.what;
-        if (c.lra >= 0) EXPECT_NEAR(m.range(), c.lra, 1.0) << c.what;
+        if (c.lra >= 0) {
+            EXPECT_NEAR(m.range(), c.lra, 1.0) << c.what;
+        }
     }
     const LoudnessMeter silent = measure(std::vector<float>(2 * 48000, 0.0f));
     EXPECT_TRUE(std::isinf(silent.integrated()) && silent.integrated() < 0);
@@ -163,7 +165,9 @@ TEST(AudioMaster, MusicLevelsAndLoops) {
         EXPECT_LT(std::abs(clipMean(*c, 0)), 1e-5) << loop;
         EXPECT_LT(std::abs(clipMean(*c, 1)), 1e-5) << loop;
         EXPECT_LT(clipCorrelation(*c), 0.999) << "the lead sits to one side";
-        if (loop) EXPECT_TRUE(loopSeam(*c).seamless()) << loopSeam(*c).seamStep << " > " << loopSeam(*c).largestInnerStep;
+        if (loop) {
+            EXPECT_TRUE(loopSeam(*c).seamless()) << loopSeam(*c).seamStep << " > " << loopSeam(*c).largestInnerStep;
+        }
     }
 }
 
