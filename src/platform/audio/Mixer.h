@@ -180,7 +180,7 @@ public:
 
     // --- output ---
     /// Fills `out` with `frames` frames of interleaved stereo (2 * frames floats,
-    /// clamped to [-1, 1]) and advances the sound clock by `frames`.
+    /// through the master limiter) and advances the sound clock by `frames`.
     void mix(float* out, int frames);
     /// The same, and each tap's group output into its buffer.
     void mix(float* out, int frames, const std::vector<Tap>& taps);
