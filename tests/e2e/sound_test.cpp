@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <map>
-#include <regex>
 #include <vector>
 
 using namespace Quarn::E2E;
@@ -52,10 +51,11 @@ std::map<std::string, std::string> entries(const std::string& report, const std:
     std::istringstream in(report.substr(at, end == std::string::npos ? std::string::npos : end - at + 1));
     std::string line;
     std::getline(in, line);
-    const std::regex entry(R"re(^\s*"([^"]+)": (\{.*\}))re");
-    std::smatch m;
-    for (; std::getline(in, line);)
-        if (std::regex_search(line, m, entry)) out[m[1]] = m[2];
+    for (; std::getline(in, line);) { // `  "name": {...}` a line
+        const auto open = line.find('"'), close = line.find("\": {", open + 1);
+        if (open == std::string::npos || close == std::string::npos) continue;
+        out[line.substr(open + 1, close - open - 1)] = line.substr(close + 3);
+    }
     return out;
 }
 
@@ -67,7 +67,11 @@ struct SceneRun {
 };
 
 // The runner's own sounds, which must stand out over the music.
-const std::regex kRunnerSounds("Player(Shot|Hurt|Death)|Chime");
+bool runnerSound(const std::string& name) {
+    for (const char* s : {"PlayerShot", "PlayerHurt", "PlayerDeath", "Chime"})
+        if (name.find(s) != std::string::npos) return true;
+    return false;
+}
 
 TEST(SoundOfScenes, PeaksLoudnessSeamsDcAndEffectsOverTheMusic) {
     const SceneRun scenes[] = {{"Jungle", 40, true, ""}, {"Tutorial", 40, true, ""}, {"Level_Select", 20, false, ""},
@@ -102,7 +106,7 @@ TEST(SoundOfScenes, PeaksLoudnessSeamsDcAndEffectsOverTheMusic) {
         }
         int runnerSounds = 0;
         for (const auto& [name, line] : entries(rep, "effectMargins")) {
-            if (!std::regex_search(name, kRunnerSounds)) continue;
+            if (!runnerSound(name)) continue;
             ++runnerSounds;
             EXPECT_GE(numberAfter(line, "worstDb"), 6.0) << name << " over the music: " << line;
         }
