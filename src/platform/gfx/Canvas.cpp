@@ -401,6 +401,7 @@ void Canvas::drawFrame(const GuiModule& gui) {
 void Canvas::releaseUnused() {
     // Texts and pictures not drawn for a while go; after a new scene or size, at once.
     std::erase_if(texts_, [&](auto& kv) { return frame_ - kv.second.lastUsed >= 120; });
+    std::erase_if(rounds_, [&](auto& kv) { return frame_ - kv.second.lastUsed >= 120; });
     const bool crowded = pictureBytes_ > (std::size_t(384) << 20);
     if (releaseAll_ || crowded || frame_ % 30 == 0) {
         const long long keep = releaseAll_ || crowded ? 1 : kKeepFrames;
@@ -691,6 +692,10 @@ void Canvas::drawOverlay(const std::vector<GuiCommand>& cmds) {
         switch (c.kind) {
         case GuiCommand::Kind::Rect: {
             if (c.rect.w <= 0 || c.rect.h <= 0) break;
+            if (c.radius > 0 || (c.borderWidth > 0 && c.border.a > 0)) {
+                drawRoundRect(c.rect, c.radius, c.color, c.border, c.borderWidth);
+                break;
+            }
             SDL_SetRenderDrawColor(r_, byte(c.color.r), byte(c.color.g), byte(c.color.b), byte(c.color.a));
             const SDL_Rect r{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
             SDL_RenderFillRect(r_, &r);
@@ -723,8 +728,72 @@ void Canvas::drawOverlay(const std::vector<GuiCommand>& cmds) {
     }
 }
 
+void Canvas::drawRoundRect(RectInt r, float radius, Color fill, Color border, float borderWidth) {
+    const int most = std::min(r.w, r.h) / 2;
+    const int corner = std::clamp(static_cast<int>(std::ceil(std::max(radius, borderWidth))), 1, std::max(1, most));
+    const float rad = std::clamp(radius, 0.0f, static_cast<float>(corner));
+    const float bw = border.a > 0 ? std::clamp(borderWidth, 0.0f, static_cast<float>(corner)) : 0.0f;
+    auto q = [](float v) { return std::to_string(std::lround(v * 255)); };
+    const std::string key = std::to_string(corner) + '/' + std::to_string(std::lround(rad * 8)) + '/' + std::to_string(std::lround(bw * 8)) + '/' +
+                            q(fill.r) + ',' + q(fill.g) + ',' + q(fill.b) + ',' + q(fill.a) + '/' + q(border.r) + ',' + q(border.g) + ',' +
+                            q(border.b) + ',' + q(border.a);
+    RoundEntry& e = rounds_[key];
+    e.lastUsed = frame_;
+    if (!e.tex) {
+        // Corners, one straight column and row between them: (2 corner + 1) pixels square.
+        const int n = 2 * corner + 1;
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(n) * static_cast<std::size_t>(n) * 4, 0);
+        const float half = static_cast<float>(n) / 2;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                // Signed distance from the rounded edge (negative inside).
+                const float qx = std::fabs(static_cast<float>(x) + 0.5f - half) - (half - rad);
+                const float qy = std::fabs(static_cast<float>(y) + 0.5f - half) - (half - rad);
+                const float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - rad;
+                const float outer = std::clamp(0.5f - d, 0.0f, 1.0f);
+                const float inner = bw > 0 ? std::clamp(0.5f - (d + bw), 0.0f, 1.0f) : outer;
+                const float fa = fill.a * inner, ba = border.a * (outer - inner);
+                const float a = fa + ba;
+                std::uint8_t* o = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(n) + static_cast<std::size_t>(x)) * 4];
+                if (a <= 0) continue;
+                o[0] = byte((fill.r * fa + border.r * ba) / a);
+                o[1] = byte((fill.g * fa + border.g * ba) / a);
+                o[2] = byte((fill.b * fa + border.b * ba) / a);
+                o[3] = byte(a);
+            }
+        e.tex = textureFromRgba(r_, px.data(), n, n);
+        e.corner = corner;
+        if (e.tex) SDL_SetTextureScaleMode(e.tex.get(), SDL_ScaleModeNearest);
+    }
+    if (!e.tex) return;
+    const int c = e.corner, mw = r.w - 2 * c, mh = r.h - 2 * c;
+    auto part = [&](int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh) {
+        if (dw <= 0 || dh <= 0) return;
+        const SDL_Rect src{sx, sy, sw, sh}, dst{dx, dy, dw, dh};
+        SDL_RenderCopy(r_, e.tex.get(), &src, &dst);
+    };
+    part(0, 0, c, c, r.x, r.y, c, c);
+    part(c + 1, 0, c, c, r.x + r.w - c, r.y, c, c);
+    part(0, c + 1, c, c, r.x, r.y + r.h - c, c, c);
+    part(c + 1, c + 1, c, c, r.x + r.w - c, r.y + r.h - c, c, c);
+    part(c, 0, 1, c, r.x + c, r.y, mw, c);
+    part(c, c + 1, 1, c, r.x + c, r.y + r.h - c, mw, c);
+    part(0, c, c, 1, r.x, r.y + c, c, mh);
+    part(c + 1, c, c, 1, r.x + r.w - c, r.y + c, c, mh);
+    part(c, c, 1, 1, r.x + c, r.y + c, mw, mh);
+}
+
 void Canvas::drawText(const GuiCommand& c) {
     if (c.text.empty() || c.color.a <= 0) return;
+    if (c.backing.a > 0) drawTextLines(c, 0, 0, c.backing, true);
+    if (c.shadow.a > 0) {
+        const int off = std::max(1, c.fontSize / 18);
+        drawTextLines(c, off, off, c.shadow, false);
+    }
+    drawTextLines(c, 0, 0, c.color, false);
+}
+
+void Canvas::drawTextLines(const GuiCommand& c, int dx, int dy, Color color, bool backing) {
     TTF_Font* font = Fonts::get(c.fontSize, c.bold);
     if (!font) return;
     std::vector<std::string> lines;
@@ -741,12 +810,18 @@ void Canvas::drawText(const GuiCommand& c) {
     int y = row == 0 ? c.rect.y : row == 1 ? c.rect.y + (c.rect.h - total) / 2 : c.rect.y + c.rect.h - total;
     for (const std::string& line : lines) {
         if (!line.empty()) {
-            const TextEntry* e = textTexture(line, std::clamp(c.fontSize, 4, 512), c.bold, c.color);
+            // The backing is made from the text's own size, in the colour of the text's texture.
+            const TextEntry* e = textTexture(line, std::clamp(c.fontSize, 4, 512), c.bold, backing ? c.color : color);
             if (e && e->tex) {
                 const int x = col == 0 ? c.rect.x : col == 1 ? c.rect.x + (c.rect.w - e->w) / 2 : c.rect.x + c.rect.w - e->w;
-                SDL_SetTextureAlphaMod(e->tex.get(), byte(c.color.a));
-                const SDL_Rect dst{x, y, e->w, e->h};
-                SDL_RenderCopy(r_, e->tex.get(), nullptr, &dst);
+                if (backing) {
+                    const int pad = std::max(2, c.fontSize / 4);
+                    drawRoundRect({x - pad, y, e->w + 2 * pad, std::max(e->h, skip)}, static_cast<float>(skip) / 3, color, {0, 0, 0, 0}, 0);
+                } else {
+                    SDL_SetTextureAlphaMod(e->tex.get(), byte(color.a));
+                    const SDL_Rect dst{x + dx, y + dy, e->w, e->h};
+                    SDL_RenderCopy(r_, e->tex.get(), nullptr, &dst);
+                }
             }
         }
         y += skip;

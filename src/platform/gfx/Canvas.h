@@ -96,6 +96,15 @@ private:
     void drawColliders(const Scene& s, const std::function<SDL_FPoint(Vec2)>& toScreen, float ppu);
     void drawOverlay(const std::vector<GuiCommand>& cmds);
     void drawText(const GuiCommand& c);
+    void drawTextLines(const GuiCommand& c, int dx, int dy, Color color, bool backing);
+    /// A rounded rectangle (with its border) from a small texture of its corners, edges stretched.
+    void drawRoundRect(RectInt r, float radius, Color fill, Color border, float borderWidth);
+    struct RoundEntry {
+        SdlTexture tex;
+        int corner = 0;
+        long long lastUsed = 0;
+    };
+    std::unordered_map<std::string, RoundEntry> rounds_;
 
     SDL_Renderer* r_;
     SDL_Surface* direct_;

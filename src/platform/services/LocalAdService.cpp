@@ -62,6 +62,7 @@ void LocalAdService::restart() {
     loadLeft_ = loadSeconds_;
     showing_ = false;
     skipAsked_ = false;
+    held_ = false;
     played_ = 0;
     callback_ = nullptr;
     pending_.clear();
@@ -141,7 +142,9 @@ void LocalAdService::endVideo(ShowResult r) {
 
 void LocalAdService::pump() {
     const double dt = Time::unscaledDeltaTime();
-    if (showing_) {
+    if (showing_ && held_) {
+        // Paused over: the video waits as it is.
+    } else if (showing_) {
         played_ += dt;
         if (skipAsked_) endVideo(ShowResult::Skipped);
         else if (played_ + 1e-9 >= videoSeconds_) endVideo(ShowResult::Finished);
@@ -153,7 +156,7 @@ void LocalAdService::pump() {
 }
 
 void LocalAdService::drawVideo() {
-    if (!showing_) return;
+    if (!showing_ || held_) return;
     Gui::beginOverlay();
     const int w = Screen::width(), h = Screen::height();
     const double f = videoSeconds_ > 0 ? std::clamp(played_ / videoSeconds_, 0.0, 1.0) : 1.0;
