@@ -3,6 +3,7 @@
 #include "platform/Runtime.h"
 #include "platform/Log.h"
 #include "platform/gfx/Animator.h"
+#include "platform/gfx/Effects.h"
 #include "platform/gfx/Gui.h"
 #include "platform/gfx/Picture.h"
 #include "platform/gfx/SoftBlit.h"
@@ -81,7 +82,8 @@ CameraView CameraView::of(const Scene& s) {
         }
     }
     if (SceneObject* cam = s.findWithTag("MainCamera")) {
-        const Vec2 shift = DrawView::cameraShift();
+        // Where the camera glides between physics steps, and the shake of heavy hits.
+        const Vec2 shift = DrawView::cameraShift() + Effects::shakeOffset();
         v.centre = {cam->position().x + shift.x, cam->position().y + shift.y};
     }
     return v;
@@ -439,7 +441,8 @@ void Canvas::chooseQuality(double demand) {
     releaseAll_ = true; // the sizes made before go after this frame
 }
 
-void Canvas::drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool flipX, bool flipY, Color tint, int screenW, int screenH) {
+void Canvas::drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool flipX, bool flipY, Color tint, int screenW, int screenH,
+                       Color flash) {
     Sized* s = sized(name, w, h, false, kTile);
     if (!s) return;
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
@@ -483,12 +486,19 @@ void Canvas::drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool
                 break;
             case Tile::State::Pixels: {
                 if (direct_) {
-                    softDraw(target, t.img, dst.x, dst.y, 0, 0, flipX, flipY, tint);
+                    softDraw(target, t.img, dst.x, dst.y, 0, 0, flipX, flipY, tint, flash);
                 } else if (t.tex) {
                     tintTexture(t.tex.get(), tint);
                     const SDL_Rect src{s->gutter, s->gutter, tw, th};
                     if (flip == 0) SDL_RenderCopyF(r_, t.tex.get(), &src, &dst);
                     else SDL_RenderCopyExF(r_, t.tex.get(), &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+                    if (flash.a > 0) {
+                        // The hit flash: the same pixels again, added in the flash's colour.
+                        SDL_SetTextureBlendMode(t.tex.get(), SDL_BLENDMODE_ADD);
+                        tintTexture(t.tex.get(), {flash.r, flash.g, flash.b, flash.a});
+                        SDL_RenderCopyExF(r_, t.tex.get(), &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+                        SDL_SetTextureBlendMode(t.tex.get(), SDL_BLENDMODE_BLEND);
+                    }
                 }
                 break;
             }
@@ -586,6 +596,7 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
         }
         SpriteRenderer& sr = *it.sprite;
         const SceneObject& o = sr.object();
+        const Color flash = Effects::flashOf(sr);
         const PictureDef* def = Pictures::find(sr.picture.name);
         const float wu = def ? def->size.x : 1, hu = def ? def->size.y : 1;
         const Vec3 scale = o.lossyScale();
@@ -621,12 +632,12 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
                 // Over the budget: made smaller, drawn scaled to its place.
                 const int rw = std::max(1, static_cast<int>(std::lround(wp * quality_))), rh = std::max(1, static_cast<int>(std::lround(hp * quality_)));
                 const float pvx = (flipX ? 1 - pivot.x : pivot.x) * wp, pvy = (flipY ? pivot.y : 1 - pivot.y) * hp;
-                drawTiled(sr.picture.name, rw, rh, SDL_FRect{at.x - pvx, at.y - pvy, wp, hp}, flipX, flipY, sr.tint, w, h);
+                drawTiled(sr.picture.name, rw, rh, SDL_FRect{at.x - pvx, at.y - pvy, wp, hp}, flipX, flipY, sr.tint, w, h, flash);
             } else {
                 // The pivot in the mirrored image's pixels; drawn 1:1 in whole pixels.
                 const float ipx = (flipX ? 1 - pivot.x : pivot.x) * static_cast<float>(iw), ipy = (flipY ? pivot.y : 1 - pivot.y) * static_cast<float>(ih);
                 const SDL_FRect place{std::round(at.x - ipx), std::round(at.y - ipy), static_cast<float>(iw), static_cast<float>(ih)};
-                drawTiled(sr.picture.name, iw, ih, place, flipX, flipY, sr.tint, w, h);
+                drawTiled(sr.picture.name, iw, ih, place, flipX, flipY, sr.tint, w, h, flash);
             }
             continue;
         }
@@ -635,7 +646,7 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
             // Pivot in the drawn image's pixels, before mirroring.
             const float ipx = pivot.x * static_cast<float>(iw), ipy = (1 - pivot.y) * static_cast<float>(ih);
             if (const SoftEntry* e = softTurned(sr.picture.name, iw, ih, half, flipX, flipY, ipx, ipy))
-                softDraw(target, e->img, at.x, at.y, e->pivotX, e->pivotY, false, false, sr.tint);
+                softDraw(target, e->img, at.x, at.y, e->pivotX, e->pivotY, false, false, sr.tint, flash);
             continue;
         }
         SDL_Texture* tex = wholeTexture(sr.picture.name, iw, ih);
@@ -646,6 +657,24 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
         const SDL_FPoint centre{pvx, pvy};
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
         SDL_RenderCopyExF(r_, tex, nullptr, &dst, -o.rotation(), &centre, static_cast<SDL_RendererFlip>(flip));
+    }
+
+    // The bursts of the feedback effects, over everything of the world.
+    for (const Effects::Spark& p : Effects::sparks()) {
+        if (p.color.a <= 0) continue;
+        const SDL_FPoint c = toScreen(p.pos);
+        if (direct_) {
+            const int size = static_cast<int>(std::lround(p.size * ppu));
+            if (size < 1 || c.x + size < 0 || c.y + size < 0 || c.x - size > static_cast<float>(w) || c.y - size > static_cast<float>(h)) continue;
+            if (const SoftEntry* d = softDiscOf(std::min(size, 256)))
+                softDraw(target, d->img, c.x, c.y, size / 2.0f, size / 2.0f, false, false, p.color);
+        } else if (white_) {
+            const float size = p.size * ppu;
+            if (size <= 0.2f || c.x + size < 0 || c.y + size < 0 || c.x - size > static_cast<float>(w) || c.y - size > static_cast<float>(h)) continue;
+            const SDL_FRect dst{c.x - size / 2, c.y - size / 2, size, size};
+            tintTexture(white_.get(), p.color);
+            SDL_RenderCopyF(r_, white_.get(), nullptr, &dst);
+        }
     }
 
     if (PhysicsModule* pm = PhysicsModule::current(); pm && pm->debugDraw) drawColliders(s, toScreen, ppu);

@@ -80,7 +80,8 @@ private:
     void freeTile(Tile& t);
     /// Draws a picture unturned, made at w x h pixels, into the screen rectangle `at` (w x h
     /// at whole pixels, except when drawn scaled).
-    void drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool flipX, bool flipY, Color tint, int screenW, int screenH);
+    void drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool flipX, bool flipY, Color tint, int screenW, int screenH,
+                   Color flash = {0, 0, 0, 0});
     /// The picture small and whole: what a window shows for a frame while its tiles are made.
     const Proxy* proxy(const std::string& name);
     /// The picture whole at w x h pixels as a texture (GUI pictures, turned sprites).

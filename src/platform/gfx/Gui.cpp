@@ -2,6 +2,7 @@
 
 #include "platform/Input.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/Effects.h"
 #include "platform/gfx/Offscreen.h"
 #include "platform/gfx/Picture.h"
 #include "platform/gfx/View.h"
@@ -209,6 +210,7 @@ void GuiModule::attachRenderer(SDL_Renderer* r) {
 void GuiModule::sceneLoaded(Scene& s) {
     // The pictures the scene names were read with its data (an unknown or broken one fails the load).
     DrawView::setCameraShift({0, 0});
+    Effects::clearLive();
     if (canvas_) canvas_->preload(s);
     if (offscreen_ && offscreen_->canvas()) offscreen_->canvas()->preload(s);
     // What the old scene showed is gone: fingers still down press nothing of the new one.
