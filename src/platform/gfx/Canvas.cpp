@@ -105,7 +105,7 @@ namespace {
 /// parts on the screen take memory.
 constexpr int kTile = 254; // with a pixel of gutter around, 256: textures of whole 64-pixel blocks waste nothing
 /// Tiles and sizes not drawn for this many frames are let go.
-constexpr long long kKeepFrames = 90;
+constexpr long long kKeepFrames = 20;
 /// What a window's frame may spend making tiles; the rest wait for the next frames,
 /// shown meanwhile from the picture's proxy.
 constexpr double kFrameBudgetMs = 6.0;
@@ -114,9 +114,9 @@ constexpr double kFrameBudgetMs = 6.0;
 /// screen would take more than kLargeBudget bytes at the shown size, so that a large
 /// window's pictures take no more memory than a small one's.
 constexpr double kLargePixels = 256.0 * 256.0;
-constexpr double kLargeBudget = 4.0 * 1024 * 1024;
+constexpr double kLargeBudget = 2.5 * 1024 * 1024;
 /// The proxy's longest side and most pixels a unit.
-constexpr float kProxySide = 256, kProxyDensity = 32;
+constexpr float kProxySide = 128, kProxyDensity = 16;
 } // namespace
 
 struct Canvas::Tile {
@@ -200,7 +200,7 @@ Canvas::Sized* Canvas::sized(const std::string& name, int w, int h, bool whole, 
     return it->second.get();
 }
 
-bool Canvas::mayRasterise() const { return direct_ || unlimited_ || budgetMs_ > 0; }
+bool Canvas::mayRasterise() const { return direct_ || unlimited_ > 0 || budgetMs_ > 0; }
 
 void Canvas::spend(std::uint64_t since) {
     budgetMs_ -= 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - since) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -360,7 +360,7 @@ const Canvas::TextEntry* Canvas::textTexture(const std::string& text, int size, 
 void Canvas::preload(const Scene& s) {
     // The first frame of a scene draws every picture it shows at its size; what the
     // scene before showed goes after that frame.
-    unlimited_ = true;
+    unlimited_ = 2;
     releaseAll_ = true;
     (void)s;
 }
@@ -396,8 +396,9 @@ void Canvas::drawFrame(const GuiModule& gui) {
     }
     drawWorld(s, cam, w, h);
     drawOverlay(gui.overlayCommands());
-    unlimited_ = false;
+    if (unlimited_ > 0) --unlimited_;
     releaseUnused();
+
 }
 
 void Canvas::releaseUnused() {
@@ -414,7 +415,7 @@ void Canvas::releaseUnused() {
                 if (t.state != Tile::State::Missing && (gone || frame_ - t.lastUsed >= keep)) freeTile(t);
             return gone;
         });
-        std::erase_if(proxies_, [&](auto& kv) { return frame_ - kv.second->lastUsed >= (releaseAll_ ? 1 : 10 * kKeepFrames); });
+        std::erase_if(proxies_, [&](auto& kv) { return frame_ - kv.second->lastUsed >= (releaseAll_ ? 1 : 6 * kKeepFrames); });
     }
     releaseAll_ = false;
     if (frame_ % 60 == 0 || softBytes_ > (std::size_t(512) << 20)) {
@@ -526,10 +527,25 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
     std::vector<WorldItem> items;
     items.reserve(256);
     std::size_t seq = 0;
+    // An object made during this frame is drawn from the next, once its components have
+    // started and set it up (a parallax piece takes its size and place in its start).
+    auto setUp = [](const SceneObject& o) {
+        for (const SceneObject* a = &o; a; a = a->parent())
+            for (auto& c : a->components())
+                if (c->enabled && !c->started() && !c->destroyPending()) return false;
+        return true;
+    };
     for (auto& o : s.objects()) {
         if (!o->activeInHierarchy() || o->destroyPending()) continue;
+        bool checked = false, ready = true;
         for (auto& c : o->components()) {
             if (!c->enabled || c->destroyPending()) continue;
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()))
+                if (!sr->picture.empty() && !checked) {
+                    checked = true;
+                    ready = setUp(*o);
+                }
+            if (!ready) break;
             if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()))
                 if (!sr->picture.empty()) items.push_back({o->position().z, sr->order, seq++, sr, nullptr});
         }
@@ -562,7 +578,8 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
             const SDL_FPoint at = toScreen({o.position().x + drawn.x, o.position().y + drawn.y});
             const float x0 = std::max(0.0f, at.x - pvx), x1 = std::min(static_cast<float>(w), at.x - pvx + wp);
             const float y0 = std::max(0.0f, at.y - pvy), y1 = std::min(static_cast<float>(h), at.y - pvy + hp);
-            if (x1 > x0 && y1 > y0) demand += 4.0 * static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
+            const double detail = def->isSvg() ? def->frame.detail : 1.0;
+            if (x1 > x0 && y1 > y0) demand += 4.0 * static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0) * detail * detail;
         }
         chooseQuality(demand);
     }
@@ -628,9 +645,11 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
         const int half = static_cast<int>(std::lround(turn * 2)) % 720; // turned images are kept per half degree
         if (half == 0) {
             const bool large = static_cast<double>(iw) * ih > kLargePixels;
-            if (large && !direct_ && quality_ < 1) {
-                // Over the budget: made smaller, drawn scaled to its place.
-                const int rw = std::max(1, static_cast<int>(std::lround(wp * quality_))), rh = std::max(1, static_cast<int>(std::lround(hp * quality_)));
+            // A smooth picture may be made from fewer pixels (its data-detail), a large one over the budget too.
+            const float share = (large ? quality_ : 1.0f) * (def->isSvg() ? def->frame.detail : 1.0f);
+            if (!direct_ && share < 1) {
+                // Made smaller, drawn scaled to its place.
+                const int rw = std::max(1, static_cast<int>(std::lround(wp * share))), rh = std::max(1, static_cast<int>(std::lround(hp * share)));
                 const float pvx = (flipX ? 1 - pivot.x : pivot.x) * wp, pvy = (flipY ? pivot.y : 1 - pivot.y) * hp;
                 drawTiled(sr.picture.name, rw, rh, SDL_FRect{at.x - pvx, at.y - pvy, wp, hp}, flipX, flipY, sr.tint, w, h, flash);
             } else {

@@ -119,11 +119,11 @@ private:
     long long frame_ = 0;
     std::uint64_t pictureGeneration_ = 0;
     int lastWidth_ = 0, lastHeight_ = 0;
-    bool unlimited_ = true;   // this frame makes every tile it shows (the first after a scene load)
+    int unlimited_ = 2;       // frames left that make every tile they show (the first two after a scene load: its objects show from the second)
     bool releaseAll_ = false; // after this frame, what it did not draw goes
     double budgetMs_ = 0;     // what is left of this frame's time for making tiles (windows)
-    float quality_ = 1;       // windows: the share of the shown size large pictures are made at
-    int qualityStep_ = 0;     // quality_ = 2^(-step/4)
+    float quality_ = 0.5f;    // windows: the share of the shown size large pictures are made at (from coarse: finer once the demand allows)
+    int qualityStep_ = 4;     // quality_ = 2^(-step/4)
     void chooseQuality(double demandBytes);
 
 public:

@@ -207,6 +207,8 @@ void GuiModule::attachRenderer(SDL_Renderer* r) {
     if (r) canvas_ = std::make_unique<Canvas>(r);
 }
 
+std::size_t GuiModule::pictureBytes() const { return canvas_ ? canvas_->pictureBytes() : 0; }
+
 void GuiModule::sceneLoaded(Scene& s) {
     // The pictures the scene names were read with its data (an unknown or broken one fails the load).
     DrawView::setCameraShift({0, 0});

@@ -126,6 +126,8 @@ public:
     bool headless() const { return headless_; }
     /// Draws every frame into this renderer (the window's); nullptr stops it.
     void attachRenderer(SDL_Renderer* r);
+    /// What the window's pictures take now (bytes of pixels; 0 without a window).
+    std::size_t pictureBytes() const;
     /// The immediate GUI's draw list of the last pass (retained widgets not included).
     const std::vector<GuiCommand>& commands() const { return commands_; }
     /// Draws the current frame into the offscreen surface (made at the screen's
