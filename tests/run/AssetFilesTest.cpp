@@ -67,7 +67,9 @@ TEST(AssetFiles, EveryShippedFileReads) {
         for (const auto& [name, d] : doc.members()) {
             const Engine::EffectDef* e = Engine::Effects::find(name);
             ASSERT_NE(e, nullptr) << name;
-            if (!e->sound.empty()) EXPECT_NE(Engine::Audio::clip(e->sound), nullptr) << name;
+            if (!e->sound.empty()) {
+                EXPECT_NE(Engine::Audio::clip(e->sound), nullptr) << name;
+            }
         }
     } catch (const Engine::DataError& e) {
         ADD_FAILURE() << "effects.json: " << e.what();

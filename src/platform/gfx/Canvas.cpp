@@ -578,7 +578,7 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
             const SDL_FPoint at = toScreen({o.position().x + drawn.x, o.position().y + drawn.y});
             const float x0 = std::max(0.0f, at.x - pvx), x1 = std::min(static_cast<float>(w), at.x - pvx + wp);
             const float y0 = std::max(0.0f, at.y - pvy), y1 = std::min(static_cast<float>(h), at.y - pvy + hp);
-            const double detail = def->isSvg() ? def->frame.detail : 1.0;
+            const double detail = def->frame.detail;
             if (x1 > x0 && y1 > y0) demand += 4.0 * static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0) * detail * detail;
         }
         chooseQuality(demand);
@@ -646,7 +646,7 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
         if (half == 0) {
             const bool large = static_cast<double>(iw) * ih > kLargePixels;
             // A smooth picture may be made from fewer pixels (its data-detail), a large one over the budget too.
-            const float share = (large ? quality_ : 1.0f) * (def->isSvg() ? def->frame.detail : 1.0f);
+            const float share = (large ? quality_ : 1.0f) * def->frame.detail;
             if (!direct_ && share < 1) {
                 // Made smaller, drawn scaled to its place.
                 const int rw = std::max(1, static_cast<int>(std::lround(wp * share))), rh = std::max(1, static_cast<int>(std::lround(hp * share)));
