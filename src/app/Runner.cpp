@@ -91,6 +91,10 @@ int setUp(const Options& o, InputScript& script) {
         std::fprintf(stderr, "quarn: --data-dir: %s\n", e.what());
         return 2;
     }
+    if (std::string error; !Files::lockDataDir(error)) {
+        std::fprintf(stderr, "quarn: %s\n", error.c_str());
+        return 1;
+    }
     Settings::reload();
     Random::seed(o.seedGiven ? o.seed : 0);
     Screen::setSize(o.width, o.height);
@@ -188,7 +192,7 @@ public:
             std::fprintf(stderr, "quarn: %s\n", e.what());
             return 2;
         } catch (const std::out_of_range&) {
-            std::fprintf(stderr, "quarn: %s/build.json: scenes: the build list is empty\n", Files::assetDir().c_str());
+            std::fprintf(stderr, "quarn: %s: scenes: the build list is empty\n", Files::displayPath(Files::assetDir() + "/build.json").c_str());
             return 2;
         }
         return 0;
@@ -352,6 +356,7 @@ int runInWindow(Session& s, const Options& o) {
     Engine::WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
+    wo.sizeGiven = o.sizeGiven;
     wo.seconds = o.secondsGiven ? o.seconds : 0;
     Bot bot;
     long long windowFrame = 0;
@@ -370,11 +375,21 @@ int runInWindow(Session& s, const Options& o) {
 int run(const Options& o) {
     InputScript script;
     if (const int rc = setUp(o, script)) return rc;
-    Session session(o);
-    if (const int rc = session.loadFirstScene(o)) return rc;
-    if (!o.headless) return runInWindow(session, o);
-    if (const int rc = runHeadless(session, o, script)) return rc;
-    if (o.summary) std::printf("%s\n", summaryJson(session.engine, session.sceneEvents.deaths).c_str());
+    std::string summary;
+    {
+        Session session(o);
+        if (const int rc = session.loadFirstScene(o)) return rc;
+        if (!o.headless) return runInWindow(session, o);
+        if (const int rc = runHeadless(session, o, script)) return rc;
+        if (o.summary) summary = summaryJson(session.engine, session.sceneEvents.deaths);
+    }
+    // Once the session has gone (and logged its last), what was asked for must have reached
+    // its file: a full disk or /dev/full is a failed run, not a finished one.
+    std::string error;
+    if ((o.summary && !writeSummary(summary, error)) || !Engine::EventLog::close(error)) {
+        std::fprintf(stderr, "quarn: %s\n", error.c_str());
+        return 1;
+    }
     return 0;
 }
 

@@ -94,7 +94,7 @@ const PictureDef& Pictures::get(const std::string& name) {
         throw DataError("unknown picture \"" + name + "\" (no " + base + ".svg)");
     }
     std::string text, error;
-    if (!Files::readText(base + ".svg", text, error)) throw DataError(Files::displayPath(base + ".svg") + ": " + error);
+    if (!Files::readText(base + ".svg", text, error)) throw DataError(error); // names the file
     const PictureDef& def = defineSvg(name, text, Files::displayPath(base + ".svg"));
     // Faults that still draw are told, once, when the file is read.
     for (const std::string& p : def.problems()) Log::write("Picture warning: " + p);
