@@ -122,7 +122,9 @@ void Effects::define(const Data& doc, const std::string& file) {
         const DataPath p = root.member(name);
         if (!d.isObject()) p.fail("expected an effect (an object)");
         EffectDef e;
-        for (const auto& [k, v] : d.members()) {
+        for (const auto& member : d.members()) {
+            const std::string& k = member.first;
+            const Data& v = member.second;
             const DataPath q = p.member(k);
             auto number = [&](float& out, float lo, float hi) {
                 if (!v.isNumber() || v.asNumber() < lo || v.asNumber() > hi)
