@@ -16,7 +16,8 @@ const char* usageLine() {
     return "usage: quarn [--scene NAME] [--endless] [--data-dir DIR] [--seed N] [--size WxH] [--ads MODE] [--bot] "
            "[--seconds S] [--timing] [--assets DIR] [--unlocked POWERUP] | "
            "quarn --headless --seconds S [--scene NAME] [--endless] [--seed N] [--data-dir DIR] [--input FILE] "
-           "[--bot] [--events FILE] [--screenshot FILE.png] [--screenshot-at T] [--summary] [--timing] [--size WxH] [--ads MODE]";
+           "[--bot] [--events FILE] [--screenshot FILE.png] [--screenshot-at T] [--summary] [--timing] [--size WxH] [--ads MODE] "
+           "[--audio-out FILE.wav] [--audio-report FILE.json]";
 }
 
 namespace {
@@ -111,7 +112,14 @@ Options parseCommandLine(int argc, char** argv) {
         else if (a == "--screenshot-at") o.screenshotAt = parseSeconds(a, value());
         else if (a == "--summary") o.summary = true;
         else if (a == "--timing") o.timing = true;
-        else if (a == "--assets") {
+        else if (a == "--audio-out") {
+            o.audioOut = value();
+            if (o.audioOut.size() < 5 || o.audioOut.substr(o.audioOut.size() - 4) != ".wav")
+                throw UsageError("--audio-out: expected a file name ending in .wav");
+        } else if (a == "--audio-report") {
+            o.audioReport = value();
+            if (o.audioReport.empty()) throw UsageError("--audio-report: empty file name");
+        } else if (a == "--assets") {
             o.assetDir = value();
             if (o.assetDir.empty()) throw UsageError("--assets: empty folder name");
         } else if (a == "--unlocked") {
@@ -143,6 +151,7 @@ Options parseCommandLine(int argc, char** argv) {
         for (auto* f : {&o.inputFile, &o.eventsFile, &o.screenshot})
             if (!f->empty()) throw UsageError("--input, --events and --screenshot need --headless");
         if (o.summary) throw UsageError("--summary needs --headless");
+        if (!o.audioOut.empty() || !o.audioReport.empty()) throw UsageError("--audio-out and --audio-report need --headless");
     }
     if (!o.screenshot.empty()) {
         if (o.screenshot.size() < 5 || o.screenshot.substr(o.screenshot.size() - 4) != ".png")

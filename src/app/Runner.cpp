@@ -2,6 +2,7 @@
 
 #include "app/Bot.h"
 #include "app/InputScript.h"
+#include "app/SoundRecording.h"
 #include "app/Summary.h"
 #include "platform/Runtime.h"
 #include "platform/EventLog.h"
@@ -375,12 +376,22 @@ int runInWindow(Session& s, const Options& o) {
 int run(const Options& o) {
     InputScript script;
     if (const int rc = setUp(o, script)) return rc;
+    SoundRecording sound; // outlives the session, whose sound output it listens to
+    if (std::string error; !sound.open(o, error)) {
+        std::fprintf(stderr, "quarn: %s\n", error.c_str());
+        return 2;
+    }
     std::string summary;
     {
         Session session(o);
         if (const int rc = session.loadFirstScene(o)) return rc;
         if (!o.headless) return runInWindow(session, o);
+        sound.attach();
         if (const int rc = runHeadless(session, o, script)) return rc;
+        if (std::string error; !sound.finish(error)) {
+            std::fprintf(stderr, "quarn: %s\n", error.c_str());
+            return 1;
+        }
         if (o.summary) summary = summaryJson(session.engine, session.sceneEvents.deaths);
     }
     // Once the session has gone (and logged its last), what was asked for must have reached

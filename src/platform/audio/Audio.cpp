@@ -23,6 +23,18 @@ AudioState& state() {
     return *s;
 }
 
+// Clips made from description files, kept for the life of the process (reset() does not
+// forget them): the same text, with the same instrument presets, makes the same samples,
+// so a scene loaded again (a test after a test) does not synthesise its sounds again.
+struct Made {
+    std::string text, presets;
+    ClipPtr clip;
+};
+std::map<std::string, Made>& made() {
+    static auto* m = new std::map<std::string, Made>();
+    return *m;
+}
+
 template <class T>
 void registerAsset(const std::string& name, const DataPath& where) {
     if (Asset* existing = Assets::find(name)) {
@@ -83,8 +95,15 @@ ClipPtr Audio::clip(const std::string& name) {
     if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name[0] == '.') return nullptr;
     const std::string path = Files::assetDir() + "/sounds/" + name + ".json";
     if (!Files::exists(path)) return nullptr;
-    const Data d = Data::loadJsonFile(path);
+    std::string text, presets, error;
+    if (!Files::readText(path, text, error)) throw DataError(Files::displayPath(path) + ": " + error);
+    if (!Files::readText(instrumentPresetsFile(), presets, error)) presets.clear(); // the reader reports it if it is needed
+    auto& known = made();
+    if (auto it = known.find(path); it != known.end() && it->second.text == text && it->second.presets == presets)
+        return s.clips[name] = it->second.clip;
+    const Data d = Data::parseJson(text, Files::displayPath(path));
     ClipPtr c = synthesizeSound(name, d, DataPath(Files::displayPath(path)));
+    known[path] = {std::move(text), std::move(presets), c};
     s.clips[name] = c;
     return c;
 }
