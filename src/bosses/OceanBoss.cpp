@@ -8,6 +8,7 @@
 #include "platform/Time.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/gfx/Animator.h"
+#include "platform/gfx/Effects.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/GameServices.h"
 #include "player/PlayerCharacter.h"
@@ -122,6 +123,7 @@ bool OceanBoss::Death() {
     if (Animator* a = Anim.get()) a->setTrigger("Death");
     if (ParticleEmitter* p = particles.get()) p->play();
     if (AudioSource* s = deathfx.get()) s->play();
+    Effects::play("bossDeath", object().position().xy() + Vec2{0, 1.5f});
     PersistantData::DefeatBoss("Ocean");
     PersistantData::Save();
     GameServices::current().reportProgress(ProjectQuarn::achievement_hydrophobia, 100.0, [](bool) {});

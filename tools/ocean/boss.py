@@ -139,6 +139,7 @@ def all_boss(root):
         sprite('Ocean/BossIdle', 12), {'type': 'Animator', 'controller': 'Ocean/Boss'},
         box((3.6, 2.6), (-0.1, 1.3), trigger=True),
         {'type': 'OceanBoss', 'maxHealth': 1000, 'id': 'Ocean Boss', 'uibacking': 'Ocean/BossHealthBack', 'uihealth': 'Ocean/BossHealthFill',
+         'uiframe': '#c8f0ffcc', 'uiicon': 'UiIconBoss', 'uiname': 'Iron Leviathan',
          'particles': '@boss/Explosion', 'deathfx': '@boss/Sounds/Death', 'unlockedPowerup': 'DoubleJump',
          'Missles': 'Ocean/BossMissile', 'Misslespawn': ['@boss/TubeFore', '@boss/TubeAft'], 'bossoffset': 2.0,
          'risefx': '@boss/Sounds/Rise', 'sinkfx': '@boss/Sounds/Sink', 'splash': '@boss/Splash',

@@ -35,7 +35,6 @@ def build(root, boss_location):
     lm['pausebuttonstyle']['backgroundColor'] = [0, 0.05, 0.1, 0.35]
     find(objs, 'BossLocation')['position'] = [boss_location, 0, 0]
     cam = find(objs, 'Main Camera')
-    comp(cam, 'CameraFollow').update({'ymin': -0.5, 'ymax': 1, 'ydelta': 0.5})
     comp(child(cam, 'Sky'), 'SpriteRenderer')['picture'] = 'Ocean/Sky'
     sun = child(cam, 'Sun')
     sun['position'] = [5.4, 3.0, 10]
@@ -51,6 +50,15 @@ def build(root, boss_location):
         comp(child(snd, n), 'AudioSource')['clip'] = clip
     burst = comp(child(pl, 'DeathBurst'), 'ParticleEmitter')
     burst['startColor'] = '#ff8a1e'
+    # the powerup count's pill shows the Ocean's powerup drop
+    def each(os_):
+        for o in os_:
+            yield o
+            yield from each(o.get('children', []))
+    for o in each(objs):
+        for c in o.get('components', []):
+            if c['type'] == 'UIImage' and c.get('picture') == 'JunglePowerupDrop':
+                c['picture'] = 'Ocean/PowerupDrop'
     # the threads
     comp(find(objs, 'World Weaver'), 'WorldWeaver')['threads'] = ['@ground', '@far', '@clouds', '@waves', '@sea']
     g = find(objs, 'Platform Thread')
@@ -94,8 +102,13 @@ def build(root, boss_location):
                 old = st[k].split('/')[-1]
                 st[k] = '@music/' + newnames[old]
     # panels in the sea's colours
+    for name in ('DeathPanel', 'PausePanel'):
+        panel = find(objs, name)
+        comp(panel, 'UIPanel')['color'] = [0.01, 0.03, 0.06, 0.55]
+        frame = comp(child(panel, 'Frame'), 'UIPanel')
+        frame['color'] = [0.03, 0.09, 0.14, 0.93]
+        frame['borderColor'] = '#bfe8f0aa'
     dp = find(objs, 'DeathPanel')
-    comp(dp, 'UIPanel')['color'] = [0.02, 0.06, 0.12, 0.76]
     comp(child(dp, 'Badge'), 'UIImage')['picture'] = 'Ocean/ShellBadge'
     comp(child(dp, 'Badge'), 'UIImage')['rect'] = [0, -262, 200, 60]
     comp(child(dp, 'Title'), 'UIText')['text'] = 'The sea got you'
@@ -104,12 +117,13 @@ def build(root, boss_location):
     comp(child(dp, 'Restart'), 'UIButton')['color'] = '#137a8af0'
     comp(child(dp, 'Menu'), 'UIButton')['color'] = '#2f4858f0'
     pp = find(objs, 'PausePanel')
-    comp(pp, 'UIPanel')['color'] = [0.02, 0.06, 0.12, 0.8]
+    comp(child(pp, 'LeftHanded'), 'UIToggle')['color'] = '#24485a'
     comp(child(pp, 'Restart'), 'InitScene')['level'] = 'Ocean'
     comp(child(pp, 'Resume'), 'UIButton')['color'] = '#137a8af0'
     for n in ('Restart', 'Achievements', 'Leaderboards', 'Menu'):
         comp(child(pp, n), 'UIButton')['color'] = '#2f4858f0'
     for n in ('MusicSlider', 'SfxSlider'):
         comp(child(pp, n), 'UISlider')['fillColor'] = '#4fd8d0'
-    comp(child(pp, 'Help'), 'UIText')['textColor'] = '#cdeff5'
+    for n in ('Help', 'HelpLeft'):
+        comp(child(pp, n), 'UIText')['textColor'] = '#cdeff5'
     tmpl.write('assets/scenes/Ocean.json', s)
