@@ -122,6 +122,27 @@ TEST(SvgPictures, ProblemsNameTheShapeThatLeavesAndGradientsThatDrawFlat) {
     EXPECT_NE(pp[2].find("paint.svg:6: paints with url(#missing)"), std::string::npos) << pp[2];
 }
 
+TEST(SvgPictures, AGradientOfOneStopPaintsItsColourAcrossTheShape) {
+    // The rasteriser reads past the end of a gradient's single stop: garbage colours away
+    // from the start, or a crash. Drawn, it is that stop's colour everywhere.
+    for (const char* gradient : {R"X(<linearGradient id="g" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="100" y2="0">
+<stop offset="0.2" stop-color="#3366cc"/></linearGradient>)X",
+                                 R"X(<radialGradient id="g" gradientUnits="userSpaceOnUse" cx="0" cy="0" r="100"><stop offset="0" stop-color="#3366cc"></stop>
+</radialGradient>)X"}) {
+        const std::string svg = std::string(R"X(<svg viewBox="0 0 100 50"><defs>)X") + gradient +
+                                R"X(</defs>
+<rect width="100" height="50" fill="url(#g)"/>
+<rect width="10" height="10" fill="url(#gone)"/></svg>)X";
+        const PictureDef def = PictureDef::readSvg(svg, "one", "one.svg");
+        const PictureImage img = rasteriseAt(def, 100, 50);
+        for (int x = 15; x < 100; x += 7) EXPECT_TRUE(near(at(img, x, 25), {0.2f, 0.4f, 0.8f, 1})) << gradient << " x " << x;
+        // Lines named in messages stay the file's own.
+        const auto problems = def.problems();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find("one.svg:4: paints with url(#gone)"), std::string::npos) << problems[0];
+    }
+}
+
 TEST(SvgPictures, ALargePictureDrawnInTilesMatchesTheWholeAndMirrors) {
     // 12 x 6 units at 72 pixels a unit: 864 x 432 pixels, several tiles; fine stripes
     // that would show any tile put in the wrong place.

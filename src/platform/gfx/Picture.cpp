@@ -26,7 +26,7 @@ PictureDef PictureDef::readSvg(const std::string& text, const std::string& name,
     def.frame = Svg::readFrame(text, file);
     def.size = def.frame.size();
     def.pivot = def.frame.pivot();
-    def.svg = text;
+    def.svg = Svg::drawable(text, file);
     return def;
 }
 

@@ -344,6 +344,46 @@ std::vector<std::string> shapesOutside(const std::string& text, const Frame& fra
     return out;
 }
 
+std::string drawable(const std::string& text, const std::string& file) {
+    // SDL2_image's rasteriser reads a gradient of one stop as if it had 256 (past the end
+    // of its stops, a crash or garbage colours). A second copy of the stop paints the same
+    // single colour and is read safely. Inserted on the stop's own line, so that lines
+    // named in messages stay those of the file.
+    std::vector<std::pair<std::size_t, std::string>> inserts; // offset, markup
+    bool inGradient = false;
+    int stops = 0;
+    std::string lastStop;
+    scan(text, file, [&](const Tag& t) {
+        const bool gradient = t.name == "linearGradient" || t.name == "radialGradient";
+        if (gradient && !t.closing && !t.selfClosing) {
+            inGradient = true;
+            stops = 0;
+        } else if (gradient && t.closing) {
+            if (inGradient && stops == 1) inserts.emplace_back(t.begin, lastStop);
+            inGradient = false;
+        } else if (inGradient && t.name == "stop" && !t.closing) {
+            ++stops;
+            lastStop = "<stop";
+            for (const auto& [k, v] : t.attributes) {
+                const char q = v.find('"') == std::string::npos ? '"' : '\'';
+                lastStop += " " + k + "=" + q + v + q;
+            }
+            lastStop += "/>";
+        }
+    });
+    if (inserts.empty()) return text;
+    std::string out;
+    out.reserve(text.size() + inserts.size() * 64);
+    std::size_t at = 0;
+    for (const auto& [offset, markup] : inserts) {
+        out.append(text, at, offset - at);
+        out += markup;
+        at = offset;
+    }
+    out.append(text, at, std::string::npos);
+    return out;
+}
+
 std::vector<std::string> paintProblems(const std::string& text, const std::string& file) {
     std::vector<std::string> out;
     std::set<std::string> gradients;
