@@ -279,6 +279,14 @@ void Bot::act(long long frame) {
         if (auto* cc = componentCast<CircleCollider2D>(c)) foot = std::min(foot, p.y + cc->offset.y - cc->radius);
     }
 
+    if (BotDesert::here()) {
+        if (auto t = desert_.decide(frame, BotDesert::View{pc, grounded, jumpAt})) {
+            nextJump_ = frame + 20;
+            tap(t->at, frame, t->why);
+            return;
+        }
+    }
+
     if (grounded && frame >= nextJump_) {
         // The probes, asked all at once: under the feet a little ahead (a gap where none is solid),
         // at foot or knee height ahead (a wall or step), at head height beyond (something to slide under).

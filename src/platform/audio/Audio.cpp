@@ -70,7 +70,8 @@ ClipPtr Audio::clip(const std::string& name) {
     if (name.empty()) return nullptr;
     auto it = s.clips.find(name);
     if (it != s.clips.end()) return it->second;
-    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name[0] == '.') return nullptr;
+    // A name may reach into a folder of sounds ("Desert/FlameBurst"), never out of the sounds folder.
+    if (name.find("..") != std::string::npos || name.find('\\') != std::string::npos || name[0] == '.' || name[0] == '/') return nullptr;
     const std::string path = Files::assetDir() + "/sounds/" + name + ".json";
     if (!Files::exists(path)) return nullptr;
     const Data d = Data::loadJsonFile(path);
