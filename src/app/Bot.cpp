@@ -1,5 +1,6 @@
 #include "app/Bot.h"
 
+#include "bosses/Boss.h"
 #include "combat/Damage.h"
 #include "combat/IDamageable.h"
 #include "persistence/LeftHandedToggle.h"
@@ -7,6 +8,7 @@
 #include "platform/EventLog.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
+#include "platform/gfx/Animator.h"
 #include "platform/gfx/Widgets.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/LocalAdService.h"
@@ -39,8 +41,11 @@ bool solid(const std::vector<Collider*>& found, const SceneObject& self) {
     return false;
 }
 
-/// Whether the component is something that can be hurt, other than the runner.
-bool hurtable(Component* c) { return componentCast<IDamageable<float>>(c) && !componentCast<PlayerCharacter>(c); }
+/// Whether the component is something that can be hurt, other than the runner (and a boss, whose
+/// fight has rules of its own).
+bool hurtable(Component* c) {
+    return componentCast<IDamageable<float>>(c) && !componentCast<PlayerCharacter>(c) && !componentCast<Boss>(c);
+}
 
 /// A hostile thing (something that can be hurt) ahead of the runner within `range`, from `targets`
 /// (every object with such a component, in scene order).
@@ -279,6 +284,12 @@ void Bot::act(long long frame) {
         if (auto* cc = componentCast<CircleCollider2D>(c)) foot = std::min(foot, p.y + cc->offset.y - cc->radius);
     }
 
+    // A boss on screen: its fight has rules of its own for what hurts and for shooting.
+    float slideLeft = 0;
+    if (auto* anim = self.getComponent<Animator>(); anim && anim->stateName() == "Sliding")
+        slideLeft = std::max(0.0f, BotBoss::kSlideTime - anim->stateTime());
+    const BotBoss::Plan fight = boss_.plan(self, p, v, foot, grounded, slideLeft);
+
     if (BotDesert::here()) {
         if (auto t = desert_.decide(frame, BotDesert::View{pc, grounded, jumpAt})) {
             nextJump_ = frame + 20;
@@ -313,9 +324,19 @@ void Bot::act(long long frame) {
             tap(slideAt, frame, "slide");
             return;
         }
+        if (fight.move == BotBoss::Move::Jump) {
+            nextJump_ = frame + 20;
+            tap(jumpAt, frame, "jump boss attack");
+            return;
+        }
+        if (fight.move == BotBoss::Move::Slide) {
+            nextSlide_ = frame + 20;
+            tap(slideAt, frame, "slide boss attack");
+            return;
+        }
         // Something that hurts coming up: over it or under it.
         refreshWatchLists();
-        switch (hazardAhead(hazards_, self, p, foot, 1.2f + 0.3f * speed)) {
+        switch (fight.engaged ? Dodge::None : hazardAhead(hazards_, self, p, foot, 1.2f + 0.3f * speed)) {
         case Dodge::Jump:
             nextJump_ = frame + 20;
             tap(jumpAt, frame, "jump hazard");
@@ -330,6 +351,8 @@ void Bot::act(long long frame) {
         case Dodge::None: break;
         }
     }
+    // A dodge of the boss's attacks due within a tap's time keeps the finger free.
+    if (fight.engaged && fight.holdFire) return;
     if (powerups_.watching()) {
         refreshWatchLists();
         BotPowerups::View view{&self, p, v, foot, grounded, jumpAt, {actX, H * 0.75f}, &targets_, &hazards_,
@@ -338,6 +361,13 @@ void Bot::act(long long frame) {
             tap(t->at, frame, t->why);
             return;
         }
+    }
+    if (fight.engaged && fight.shoot) {
+        if (frame >= nextShot_) {
+            nextShot_ = frame + 9;
+            tap(shootAt, frame, "shoot boss");
+        }
+        return;
     }
     if (frame >= nextShot_) refreshWatchLists();
     if (frame >= nextShot_ && threatAhead(targets_, p, 11.0f, 2.5f, self)) {

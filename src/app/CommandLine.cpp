@@ -86,6 +86,7 @@ Options parseCommandLine(int argc, char** argv) {
                 throw UsageError("--size: expected WxH such as 1280x720, got \"" + v + "\"");
             o.width = w;
             o.height = h;
+            o.sizeGiven = true;
         } else {
             throw UsageError("unknown argument \"" + a + "\"");
         }

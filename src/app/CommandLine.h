@@ -22,6 +22,7 @@ struct Options {
     double screenshotAt = -1;   ///< seconds into the run; -1: at the end
     bool summary = false;
     int width = 1280, height = 720;
+    bool sizeGiven = false;     ///< --size: a window of that size, whatever was remembered
     std::string assetDir;
     bool timing = false;        ///< print the run's costs (wall time, frame cost, memory) on standard error
     std::string ads;            ///< normal, fail, unready, skip or finish (the local ad service)

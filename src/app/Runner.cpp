@@ -349,6 +349,7 @@ int runInWindow(Session& s, const Options& o) {
     Engine::WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
+    wo.sizeGiven = o.sizeGiven;
     wo.seconds = o.secondsGiven ? o.seconds : 0;
     Bot bot;
     long long windowFrame = 0;

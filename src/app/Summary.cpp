@@ -12,7 +12,13 @@
 
 namespace Quarn::App {
 
+namespace {
+// The scene the run began in: the level whose boss the summary reports once the level is left.
+std::string firstScene;
+} // namespace
+
 void beforeFirstScene(const Options& o, const std::string& scene) {
+    firstScene = scene;
     if (scene == "Level_Select") return; // the menu loads the progress and starts runs itself
     // As the menu would: the progress is loaded, the unlocked powerups are made available
     // from the catalogue, and a new run begins.
@@ -52,7 +58,10 @@ std::string summaryJson(Engine::Runtime& engine, int deaths) {
     }
     s += "}";
     LevelManager* lm = LevelManager::instance.get();
-    s += std::string(",\"bossDefeated\":") + (lm && PersistantData::isBossDefeated(lm->LevelID) ? "true" : "false");
+    // The level being played, or (once a beaten boss has left it for the unlock scene and the
+    // menu) the level the run began in.
+    const std::string level = lm ? lm->LevelID : firstScene;
+    s += std::string(",\"bossDefeated\":") + (PersistantData::isBossDefeated(level) ? "true" : "false");
     s += ",\"objects\":" + std::to_string(engine.activeScene().objectCount());
     s += "}";
     return s;

@@ -158,6 +158,14 @@ int write(const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::cout << "quarn-save " << QUARN_VERSION << "\n";
+        return 0;
+    }
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::cout << kUsage << "\n       quarn-save --version\n";
+        return 0;
+    }
     if (argc != 3 || argv[2][0] == '\0') {
         std::cerr << kUsage << "\n";
         return 2;

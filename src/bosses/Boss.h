@@ -1,18 +1,99 @@
 #pragma once
-// The boss of a level (its behaviour is completed with the bosses).
-#include "platform/Component.h"
+// The common part of the level bosses: health with its bar on the screen,
+// activation at the second range-indicator contact (before it hits are
+// ignored and no bar is drawn), damage intake and the boss's events. Each
+// boss says what its activation does beyond that and how it dies.
+#include "combat/IDamageable.h"
+#include "combat/RangeTriggered.h"
 #include "platform/Event.h"
+#include "platform/Routine.h"
+#include "platform/Runtime.h"
+#include "powerups/Powerup.h"
 
 #include <string>
 
 namespace Quarn {
+namespace Engine {
+class AudioSource;
+class ParticleEmitter;
+} // namespace Engine
 
-class Boss : public Engine::Component {
+class Boss : public RangeTriggered, public IDamageable<float> {
 public:
-    /// Raised with the boss when a boss is created; outlives every scene.
-    static inline Engine::Event<Boss*> bossLoad;
-    /// Raised when the boss dies while the player is already dead.
+    /// The live boss: set on creation by the first boss that finds it empty (or gone).
+    static inline Engine::Handle<Boss> ins;
+    /// Full health; positive (the data is refused otherwise).
+    float maxHealth = 0;
+    /// Raised after every non-lethal hit with the health left, as a share of maxHealth.
+    Engine::Event<float> injuryevent;
+    /// Raised with id when a lethal hit makes Death() report true.
     Engine::Event<std::string> deathevent;
+    /// Raised with the boss when it is activated.
+    Engine::Event<Boss*> introEvent;
+    /// The identifier deathevent carries.
+    std::string id;
+    /// Raised with each boss when it is created; outlives every scene. Emptied when a boss starts.
+    static inline Engine::Event<Boss*> bossLoad;
+    /// The health bar: its background and its fill.
+    Engine::PictureRef uibacking;
+    Engine::PictureRef uihealth;
+    /// Played by the boss's death sequence.
+    Engine::Handle<Engine::ParticleEmitter> particles;
+    Engine::Handle<Engine::AudioSource> deathfx;
+    /// What beating this boss unlocks; handed to the powerup-unlock scene.
+    Powerup* unlockedPowerup = nullptr;
+
+    /// Hits count once the boss is activated; the source is ignored.
+    void ApplyDamage(float damage, const std::string& source) override;
+    /// The boss's death sequence; true if deathevent is to be raised.
+    virtual bool Death() = 0;
+
+    /// Whether hits count and the bar is drawn (the second range-indicator contact has come).
+    bool isActivated() const { return activated; }
+    float health() const { return currentHealth; }
+
+    /// On creation: takes `ins` if it is free, tells bossLoad, sets the health.
+    void awake() override;
+    /// The health bar, while activated.
+    void onGUI() override;
+
+    /// The screen rectangles of the bar on a W x H screen: the backing, and the fill for this
+    /// much health (its width is floor(width x health / maxHealth); zero or less draws nothing).
+    static Engine::RectInt barRect(int W, int H);
+    static Engine::RectInt fillRect(int W, int H, float health, float maxHealth);
+
+    template <class Info> static void describeBase(Info& c) {
+        RangeTriggered::describeBase(c);
+        c.field("maxHealth", &Boss::maxHealth)
+            .field("id", &Boss::id)
+            .field("uibacking", &Boss::uibacking)
+            .field("uihealth", &Boss::uihealth)
+            .field("particles", &Boss::particles)
+            .field("deathfx", &Boss::deathfx)
+            .field("unlockedPowerup", &Boss::unlockedPowerup);
+    }
+    /// The base's part of a boss class's check of its data.
+    static void checkBase(const Boss& b, const Engine::DataPath& where);
+
+protected:
+    Boss() = default; // abstract: only the level bosses are made
+
+    /// What activation does beyond the base's steps.
+    virtual void IntroSequence() = 0;
+    /// The first steps of every boss's start: Activate into stage 1; bossLoad emptied.
+    void baseStart();
+
+private:
+    /// The second range-indicator contact: hits count and the bar shows from now on.
+    void Activate();
+    /// A short tint of the boss's pictures for a hit that counted.
+    void flash();
+    Engine::Routine hitFlash();
+
+    bool activated = false;
+    float currentHealth = 0;
+    double flashUntil_ = -1, nextFlash_ = -1;
+    bool flashing_ = false;
 };
 
 } // namespace Quarn

@@ -1,5 +1,6 @@
 #include "music/MusicManager.h"
 
+#include "platform/EventLog.h"
 #include "platform/Time.h"
 #include "platform/audio/Audio.h"
 #include "run/LevelManager.h"
@@ -24,6 +25,8 @@ Engine::Routine MusicManager::PlayMusic() {
     double clipEndingTime = AudioSettings::dspTime();
     double clipStartingTime = AudioSettings::dspTime();
     for (std::size_t i = 0; i < states.size(); ++i) {
+        if (Engine::AudioSource* loop = states[i].loopTrack.get())
+            Engine::EventLog::record("music", {{"state", static_cast<std::int64_t>(i)}, {"track", loop->clip.name}});
         Engine::AudioSource* transition = states[i].transitionTrack.get();
         if (transition) {
             clipStartingTime = clipEndingTime;

@@ -133,22 +133,25 @@ void LevelManager::levelend(std::string) {
     // 4. the death panel
     if (SceneObject* panel = DeathPanel.get()) panel->setActive(true);
 
-    // 5. the distance reached
-    float score = RunData::GetScore();
-    if (SceneObject* t = PlayerCharacter::trans.get()) score = t->position().x;
-    RunData::SetScore(score);
-
-    // 6. the endless high score
-    if (RunData::GetEndless() && score > static_cast<float>(PersistantData::levelHighScore(LevelID))) {
-        const int whole = truncToInt(score);
-        PersistantData::SetHighScore(LevelID, whole);
-        Cheevo::ReportHighScore(LevelID, static_cast<long long>(whole));
-    }
+    // 5. and 6. the distance reached and the endless high score
+    const float score = recordScore();
 
     // 7.
     PersistantData::Save();
 
     EventLog::record("level_end", {{"level", LevelID}, {"score", static_cast<double>(score)}, {"respawnOffered", offered}});
+}
+
+float LevelManager::recordScore() {
+    float score = RunData::GetScore();
+    if (SceneObject* t = PlayerCharacter::trans.get()) score = t->position().x;
+    RunData::SetScore(score);
+    if (RunData::GetEndless() && score > static_cast<float>(PersistantData::levelHighScore(LevelID))) {
+        const int whole = truncToInt(score);
+        PersistantData::SetHighScore(LevelID, whole);
+        Cheevo::ReportHighScore(LevelID, static_cast<long long>(whole));
+    }
+    return score;
 }
 
 void LevelManager::respawn() {

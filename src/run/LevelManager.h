@@ -38,6 +38,9 @@ public:
     void levelend(std::string dontcare);
     /// After the player has been respawned: hides the offer and the death panel, pauses.
     void respawn();
+    /// What the level end records of the run: the player's distance as the run's score and, in
+    /// an endless run, a new high score (saved and reported). Returns the score.
+    float recordScore();
 
     /// Whether the player has tapped to start (or startgame ran).
     bool tapped() const { return Startstate; }

@@ -51,7 +51,10 @@ TEST(FirstStart, TheBotGoesFromTheTutorialThroughTheMenuIntoTheJungle) {
     Result r = quarn("--headless --bot --seconds 240 --events '" + events + "' --data-dir '" + data + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string ev = readFile(events);
-    EXPECT_EQ(sceneLoads(ev), (std::vector<std::string>{"Level_Select", "Tutorial", "Level_Select", "Jungle"})) << ev;
+    // In the Jungle the bot may get as far as its boss and beyond (the unlock scene): the way in is what counts.
+    auto loads = sceneLoads(ev);
+    if (loads.size() > 4) loads.resize(4);
+    EXPECT_EQ(loads, (std::vector<std::string>{"Level_Select", "Tutorial", "Level_Select", "Jungle"})) << ev;
     EXPECT_NE(ev.find("\"type\":\"tutorial_prompt\",\"prompt\":\"EndPrompt\",\"end\":true"), std::string::npos) << ev;
     EXPECT_NE(ev.find("\"id\":\"achievement_completed_tutorial\""), std::string::npos);
 #ifdef QUARN_SAVE_BINARY

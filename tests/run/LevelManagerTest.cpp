@@ -10,6 +10,15 @@ using Quarn::Test::LevelTest;
 using Engine::Time;
 using Op = Engine::RecordingGameServices::Op;
 
+/// A boss with no death sequence of its own, for what the level manager hears of bosses.
+class PlainBoss : public Boss {
+public:
+    bool Death() override { return false; }
+
+protected:
+    void IntroSequence() override {}
+};
+
 constexpr float kPauseX = 42, kPauseY = 720 - 42; // the pause button's centre, from the bottom-left
 
 TEST_F(LevelTest, StartsFrozenWithTapToStartAndThePauseButton) {
@@ -224,8 +233,7 @@ TEST_F(LevelTest, ABossDeathEndsTheLevelLikeThePlayersDeath) {
     RunData::NewRun(false);
     load({.playerX = 30});
     auto* bossObject = world->engine.activeScene().createObject("Boss");
-    auto* boss = bossObject->addComponent<Boss>();
-    Boss::bossLoad.raise(boss);
+    auto* boss = bossObject->addComponent<PlainBoss>(); // announced through bossLoad on creation
     ASSERT_EQ(boss->deathevent.subscriberCount(), 1u);
 
     boss->deathevent.raise("Jungle Boss");
@@ -246,8 +254,7 @@ TEST_F(LevelTest, BossLoadNeverReachesAManagerOfAnUnloadedScene) {
     world->frame();
     EXPECT_EQ(Boss::bossLoad.subscriberCount(), 0u);
 
-    auto* boss = world->find("Other")->addComponent<Boss>();
-    Boss::bossLoad.raise(boss);
+    auto* boss = world->find("Other")->addComponent<PlainBoss>(); // announced through bossLoad on creation
     EXPECT_EQ(boss->deathevent.subscriberCount(), 0u);
     boss->deathevent.raise("");
     EXPECT_EQ(PersistantData::levelTries("Jungle"), 0);

@@ -16,6 +16,7 @@ struct AudioState {
     Mixer mixer;
     std::unique_ptr<AudioDevice> device;
     std::map<std::string, ClipPtr> clips;
+    bool muted = false;
 };
 AudioState& state() {
     static AudioState* s = new AudioState(); // app lifetime: sources may stop their voices at exit
@@ -44,8 +45,17 @@ AudioDevice& Audio::open(bool headless) {
         if (!s.device) Log::write("Audio device unavailable (" + error + "); sound runs without output");
     }
     if (!s.device) s.device = std::make_unique<HeadlessAudioDevice>(s.mixer);
+    s.device->setMuted(s.muted);
     return *s.device;
 }
+
+void Audio::setMuted(bool muted) {
+    auto& s = state();
+    s.muted = muted;
+    if (s.device) s.device->setMuted(muted);
+}
+
+bool Audio::muted() { return state().muted; }
 
 void Audio::close() { state().device.reset(); }
 
@@ -96,6 +106,7 @@ void Audio::reset() {
     s.device.reset();
     s.mixer.reset();
     s.clips.clear();
+    s.muted = false;
 }
 
 void Audio::registerComponents() {

@@ -9,6 +9,7 @@
 #include "platform/Sdl.h"
 #include "platform/audio/Mixer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,8 +32,19 @@ public:
     /// thread pulls the stream).
     virtual void advance(double seconds) = 0;
 
+    /// Silences the output (the window lost focus, say) or lets it be heard again; the mixer
+    /// and its clock go on all the same. The change fades in or out over a few milliseconds.
+    void setMuted(bool muted) { muted_.store(muted); }
+    bool muted() const { return muted_.load(); }
+
+protected:
+    /// Applies the mute to frames just mixed (interleaved stereo), on the thread that mixes.
+    void applyMute(float* stereo, int frames);
+
 private:
     Mixer& mixer_;
+    std::atomic<bool> muted_{false};
+    float gain_ = 1; ///< of the output now; touched only by the thread that mixes
 };
 
 class HeadlessAudioDevice final : public AudioDevice {
@@ -72,11 +84,13 @@ public:
     bool headless() const override { return false; }
     void advance(double) override {}
 
+    /// SDL's audio thread: mixes `frames` frames into `stereo`.
+    void fill(float* stereo, int frames);
+
 private:
-    SdlAudioDevice(Mixer& mixer, std::uint32_t id, std::unique_ptr<SdlSubsystems> audio)
-        : AudioDevice(mixer), audio_(std::move(audio)), id_(id) {}
+    SdlAudioDevice(Mixer& mixer, std::unique_ptr<SdlSubsystems> audio) : AudioDevice(mixer), audio_(std::move(audio)) {}
     std::unique_ptr<SdlSubsystems> audio_; ///< SDL's audio, when this device started it
-    std::uint32_t id_;
+    std::uint32_t id_ = 0;
 };
 
 } // namespace Quarn::Engine

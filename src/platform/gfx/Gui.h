@@ -132,6 +132,9 @@ public:
     void endNotice() { noticeDrawing_ = false; }
     /// Whether such a screen was drawn in this GUI pass or the one before.
     bool overlayShown() const { return overlayThisPass_ || overlayLastPass_; }
+    /// Whether a panel that can be seen (a UIPanel with some colour) or a covering screen is
+    /// on the screen now: the game waits for the player to read or choose something.
+    bool panelShown() const;
 
 private:
     /// A finger on the screen and what took it when it went down.

@@ -1,0 +1,105 @@
+#include "bosses/Boss.h"
+
+#include "platform/EventLog.h"
+#include "platform/Time.h"
+#include "platform/gfx/Animator.h"
+#include "platform/gfx/Gui.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace Quarn {
+
+using namespace Engine;
+
+namespace {
+// How long a hit that counted tints the boss, the tint, and the least time between two tints.
+constexpr double kFlashSeconds = 0.07;
+constexpr Color kFlashTint{1.0f, 0.62f, 0.58f, 1.0f};
+constexpr double kFlashGap = 0.1;
+} // namespace
+
+void Boss::awake() {
+    // One live boss: a second one gives up its component (its object stays) but is still
+    // announced and gets its health.
+    const bool first = !ins.alive();
+    if (first) ins = this;
+    else Engine::destroy(static_cast<Component*>(this));
+    EventLog::record("boss_load", {{"id", id}, {"live", first}});
+    if (bossLoad.hasSubscribers()) bossLoad.raise(this);
+    currentHealth = maxHealth;
+}
+
+void Boss::baseStart() {
+    RangeIndicators[1] = [this] { Activate(); };
+    // Every subscriber goes, not only those of this scene.
+    bossLoad.clear();
+}
+
+void Boss::Activate() {
+    IntroSequence();
+    if (introEvent.hasSubscribers()) introEvent.raise(this);
+    activated = true;
+    EventLog::record("boss_active", {{"id", id}});
+}
+
+void Boss::ApplyDamage(float damage, const std::string&) {
+    if (!activated) return;
+    currentHealth -= damage;
+    if (damage > 0) flash();
+    if (currentHealth <= 0) {
+        // No guard against a repeated death: every such hit runs the death sequence again.
+        if (deathevent.hasSubscribers() && Death()) deathevent.raise(id);
+    } else if (injuryevent.hasSubscribers()) {
+        injuryevent.raise(currentHealth / maxHealth);
+    }
+}
+
+void Boss::flash() {
+    // A blink, not a glow: under a stream of shots the boss shows its own colours most of the time.
+    const double now = Time::timeAsDouble();
+    if (now < nextFlash_) return;
+    nextFlash_ = now + kFlashSeconds + kFlashGap;
+    flashUntil_ = now + kFlashSeconds;
+    if (!flashing_) {
+        flashing_ = true;
+        startRoutine(hitFlash());
+    }
+}
+
+Routine Boss::hitFlash() {
+    std::vector<std::pair<Handle<SpriteRenderer>, Color>> tinted;
+    for (SpriteRenderer* s : object().getComponentsInChildren<SpriteRenderer>()) {
+        tinted.emplace_back(s, s->tint);
+        s->tint = Color{s->tint.r * kFlashTint.r, s->tint.g * kFlashTint.g, s->tint.b * kFlashTint.b, s->tint.a};
+    }
+    while (Time::timeAsDouble() < flashUntil_) co_await WaitSeconds{static_cast<float>(flashUntil_ - Time::timeAsDouble())};
+    for (auto& [sprite, tint] : tinted)
+        if (SpriteRenderer* s = sprite.get()) s->tint = tint;
+    flashing_ = false;
+}
+
+RectInt Boss::barRect(int W, int H) { return RectInt{W - W / 5 - 5, 2 * (H / 20), W / 5, H / 20}; }
+
+RectInt Boss::fillRect(int W, int H, float health, float maxHealth) {
+    RectInt r = barRect(W, H);
+    const float share = maxHealth > 0 ? health / maxHealth : 0.0f;
+    r.w = truncToInt(std::floor(static_cast<float>(r.w) * share));
+    return r;
+}
+
+void Boss::onGUI() {
+    if (!activated) return;
+    const int W = Screen::width(), H = Screen::height();
+    Gui::drawTexture(barRect(W, H), uibacking);
+    // The health can fall below zero; a fill of no width is not drawn.
+    const RectInt fill = fillRect(W, H, currentHealth, maxHealth);
+    if (fill.w > 0) Gui::drawTexture(fill, uihealth);
+}
+
+void Boss::checkBase(const Boss& b, const DataPath& where) {
+    if (!(b.maxHealth > 0)) where.member("maxHealth").fail("must be positive");
+}
+
+} // namespace Quarn

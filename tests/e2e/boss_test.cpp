@@ -1,0 +1,89 @@
+// The Jungle's boss fight in a real run: the bot meets one boss, to the boss
+// music, beats it, the defeat is in the save file, and the unlock scene comes
+// and then the scene at build index 0.
+#include "Run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+using namespace Quarn::E2E;
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text, const std::string& type) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        if (line.find("\"type\":\"" + type + "\"") != std::string::npos) out.push_back(line);
+        at = end + 1;
+    }
+    return out;
+}
+
+long frameOf(const std::string& line) { return std::stol(line.substr(line.find("\"frame\":") + 8)); }
+
+#ifdef QUARN_SAVE_BINARY
+TEST(JungleBoss, TheBotBeatsTheBossAndTheUnlockSceneAndThenTheMenuFollow) {
+    const std::string data = tempPath("boss-data");
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    const std::string input = tempPath("boss-progress.json");
+    std::ofstream(input) << R"({"levelData": [{"key": "Jungle", "bossID": null, "bossdefeated": false, "highscore": 0, "tries": 0},
+        {"key": "Ocean", "bossID": null, "bossdefeated": false, "highscore": 0, "tries": 0},
+        {"key": "Desert", "bossID": null, "bossdefeated": false, "highscore": 0, "tries": 0}],
+        "tutorialComplete": true, "powerups": 0, "version": 3})";
+    const std::string write = "'" + std::string(QUARN_SAVE_BINARY) + "' write '" + data + "/quarndata.dat' < '" + input + "'";
+    ASSERT_EQ(std::system(write.c_str()), 0) << write;
+
+    const std::string events = tempPath("boss.jsonl");
+    Result r = quarn("--headless --scene Jungle --bot --seed 3 --seconds 260 --summary --events '" + events + "' --data-dir '" +
+                     data + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string ev = readFile(events);
+
+    // One boss in the run, met to the boss music (the last music state, begun before it and never left).
+    ASSERT_EQ(linesOf(ev, "boss_load").size(), 1u) << ev;
+    ASSERT_FALSE(linesOf(ev, "boss_death").empty()) << "the bot beats the boss";
+    const auto active = linesOf(ev, "boss_active");
+    ASSERT_EQ(active.size(), 1u);
+    std::vector<std::string> music; // the states of the level's music until the boss's death
+    for (const auto& m : linesOf(ev, "music"))
+        if (frameOf(m) < frameOf(linesOf(ev, "boss_death").at(0))) music.push_back(m);
+    ASSERT_FALSE(music.empty());
+    EXPECT_NE(music.back().find("\"track\":\"JungleMusicBoss\""), std::string::npos) << music.back();
+    EXPECT_LT(frameOf(music.back()), frameOf(active[0]));
+    // Blades and logs thrown, the boss beaten with the runner alive, gone four seconds later.
+    EXPECT_FALSE(linesOf(ev, "boss_attack").empty());
+    const auto deaths = linesOf(ev, "boss_death");
+    ASSERT_FALSE(deaths.empty()) << "the bot beats the boss";
+    EXPECT_NE(deaths[0].find("\"playerAlive\":true"), std::string::npos);
+    const auto gone = linesOf(ev, "boss_gone");
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_EQ(frameOf(gone[0]) - frameOf(deaths[0]), 240);
+    EXPECT_NE(gone[0].find("\"unlockScene\":true"), std::string::npos);
+    EXPECT_NE(ev.find("\"id\":\"achievement_arachnophobia\""), std::string::npos) << "the achievement reported";
+    // Then the unlock scene (build index 5) and the scene at build index 0.
+    const auto loads = linesOf(ev, "scene_load");
+    std::vector<std::string> after;
+    for (const auto& l : loads)
+        if (frameOf(l) >= frameOf(gone[0])) after.push_back(l);
+    ASSERT_GE(after.size(), 2u) << ev;
+    EXPECT_NE(after[0].find("\"index\":5"), std::string::npos) << after[0];
+    EXPECT_NE(after[1].find("\"index\":0"), std::string::npos) << after[1];
+    EXPECT_EQ(frameOf(after[0]), frameOf(gone[0])) << "asked for as the boss goes";
+    EXPECT_NE(r.out.find("\"bossDefeated\":true"), std::string::npos) << r.out;
+
+    Result show = run(QUARN_SAVE_BINARY, "show '" + data + "/quarndata.dat'");
+    ASSERT_EQ(show.status, 0) << show.err;
+    const auto jungle = show.out.find("\"key\": \"Jungle\"");
+    ASSERT_NE(jungle, std::string::npos) << show.out;
+    EXPECT_EQ(show.out.substr(show.out.find("\"bossdefeated\"", jungle), 20), "\"bossdefeated\": true") << show.out;
+}
+#endif
+
+} // namespace
