@@ -167,6 +167,7 @@ public:
             Engine::LocalAdService::instance().setMode(mode);
         }
         engine.addModule(&sceneEvents);
+        engine.addModule(&sounds_);
         engine.onSceneError = [this](const std::string& what) { sceneFailure_ = what; };
     }
     ~Session() { engine.shutdown(); }
@@ -210,6 +211,7 @@ private:
 public:
     SceneEvents sceneEvents;
     Engine::Runtime engine;
+    Engine::AudioModule sounds_;
     Engine::PhysicsModule physics;
     Engine::GuiModule gui;
     Engine::ServicesModule services;

@@ -12,10 +12,16 @@
 
 namespace Quarn::Engine {
 namespace {
+struct ClipEntry {
+    ClipPtr clip;
+    bool fromFile = false;     ///< made from a sound file, so it can be made again
+    std::uint64_t asked = 0;   ///< the scene generation that last asked for it
+};
 struct AudioState {
     Mixer mixer;
     std::unique_ptr<AudioDevice> device;
-    std::map<std::string, ClipPtr> clips;
+    std::map<std::string, ClipEntry> clips;
+    std::uint64_t generation = 0;
     bool muted = false;
 };
 AudioState& state() {
@@ -72,23 +78,48 @@ void Audio::advance(double realSeconds) {
 
 void Audio::addClip(ClipPtr clip) {
     if (!clip) return;
-    state().clips[clip->name()] = std::move(clip);
+    auto& s = state();
+    const std::string name = clip->name();
+    s.clips[name] = ClipEntry{std::move(clip), false, s.generation};
 }
 
 ClipPtr Audio::clip(const std::string& name) {
     auto& s = state();
     if (name.empty()) return nullptr;
     auto it = s.clips.find(name);
-    if (it != s.clips.end()) return it->second;
+    if (it != s.clips.end()) {
+        it->second.asked = s.generation;
+        return it->second.clip;
+    }
     // A name may reach into a folder of sounds ("Desert/FlameBurst"), never out of the sounds folder.
     if (name.find("..") != std::string::npos || name.find('\\') != std::string::npos || name[0] == '.' || name[0] == '/') return nullptr;
     const std::string path = Files::assetDir() + "/sounds/" + name + ".json";
     if (!Files::exists(path)) return nullptr;
     const Data d = Data::loadJsonFile(path);
     ClipPtr c = synthesizeSound(name, d, DataPath(path));
-    s.clips[name] = c;
+    s.clips[name] = ClipEntry{c, true, s.generation};
     return c;
 }
+
+void Audio::sceneBegins() { ++state().generation; }
+
+int Audio::letGoOfUnusedClips() {
+    auto& s = state();
+    int gone = 0;
+    for (auto it = s.clips.begin(); it != s.clips.end();) {
+        const ClipEntry& e = it->second;
+        // use_count 1: only this table holds it.
+        if (e.fromFile && e.asked != s.generation && e.clip.use_count() == 1) {
+            it = s.clips.erase(it);
+            ++gone;
+        } else {
+            ++it;
+        }
+    }
+    return gone;
+}
+
+int Audio::clipCount() { return static_cast<int>(state().clips.size()); }
 
 void Audio::loadMixerLayout(const std::string& path) {
     applyMixerLayout(Data::loadJsonFile(path), DataPath(path));
