@@ -27,6 +27,8 @@ struct Options {
     bool timing = false;        ///< print the run's costs (wall time, frame cost, memory) on standard error
     std::string ads;            ///< normal, fail, unready, skip or finish (the local ad service)
     std::string unlocked;       ///< a powerup to hand to the unlock scene, as a beaten boss does
+    std::string audioOut;       ///< headless: the master mix of the whole run, a 48 kHz stereo float WAV file
+    std::string audioReport;    ///< headless: the run's sound figures (loudness, peaks, effects over the music), JSON
 };
 
 class UsageError : public std::runtime_error {

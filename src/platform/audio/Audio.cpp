@@ -29,6 +29,19 @@ AudioState& state() {
     return *s;
 }
 
+// Clips made from description files, kept for the life of the process (reset() does not
+// forget them): the same text, with the same instrument presets, makes the same samples,
+// so a scene loaded again (a test after a test) does not synthesise its sounds again. A scene
+// load lets go of those nothing uses any more (letGoOfUnusedClips).
+struct Made {
+    std::string text, presets;
+    ClipPtr clip;
+};
+std::map<std::string, Made>& made() {
+    static auto* m = new std::map<std::string, Made>();
+    return *m;
+}
+
 template <class T>
 void registerAsset(const std::string& name, const DataPath& where) {
     if (Asset* existing = Assets::find(name)) {
@@ -95,8 +108,17 @@ ClipPtr Audio::clip(const std::string& name) {
     if (name.find("..") != std::string::npos || name.find('\\') != std::string::npos || name[0] == '.' || name[0] == '/') return nullptr;
     const std::string path = Files::assetDir() + "/sounds/" + name + ".json";
     if (!Files::exists(path)) return nullptr;
-    const Data d = Data::loadJsonFile(path);
-    ClipPtr c = synthesizeSound(name, d, DataPath(path));
+    std::string text, presets, error;
+    if (!Files::readText(path, text, error)) throw DataError(Files::displayPath(path) + ": " + error);
+    if (!Files::readText(instrumentPresetsFile(), presets, error)) presets.clear(); // the reader reports it if it is needed
+    auto& known = made();
+    if (auto k = known.find(path); k != known.end() && k->second.text == text && k->second.presets == presets) {
+        s.clips[name] = ClipEntry{k->second.clip, true, s.generation};
+        return k->second.clip;
+    }
+    const Data d = Data::parseJson(text, Files::displayPath(path));
+    ClipPtr c = synthesizeSound(name, d, DataPath(Files::displayPath(path)));
+    known[path] = {std::move(text), std::move(presets), c};
     s.clips[name] = ClipEntry{c, true, s.generation};
     return c;
 }
@@ -105,16 +127,24 @@ void Audio::sceneBegins() { ++state().generation; }
 
 int Audio::letGoOfUnusedClips() {
     auto& s = state();
+    auto& known = made();
     int gone = 0;
     for (auto it = s.clips.begin(); it != s.clips.end();) {
         const ClipEntry& e = it->second;
-        // use_count 1: only this table holds it.
-        if (e.fromFile && e.asked != s.generation && e.clip.use_count() == 1) {
-            it = s.clips.erase(it);
-            ++gone;
-        } else {
+        if (!e.fromFile || e.asked == s.generation) {
             ++it;
+            continue;
         }
+        // Held only by this table and by the memory of what files made.
+        const auto k = known.find(Files::assetDir() + "/sounds/" + it->first + ".json");
+        const long holders = 1 + (k != known.end() && k->second.clip == e.clip ? 1 : 0);
+        if (e.clip.use_count() != holders) {
+            ++it;
+            continue;
+        }
+        if (k != known.end() && k->second.clip == e.clip) known.erase(k);
+        it = s.clips.erase(it);
+        ++gone;
     }
     return gone;
 }
@@ -122,7 +152,7 @@ int Audio::letGoOfUnusedClips() {
 int Audio::clipCount() { return static_cast<int>(state().clips.size()); }
 
 void Audio::loadMixerLayout(const std::string& path) {
-    applyMixerLayout(Data::loadJsonFile(path), DataPath(path));
+    applyMixerLayout(Data::loadJsonFile(path), DataPath(Files::displayPath(path)));
 }
 
 void Audio::applyMixerLayout(const Data& layout, const DataPath& where) {

@@ -22,7 +22,21 @@ void HeadlessAudioDevice::mixFrames(std::int64_t frames) {
     constexpr std::int64_t kChunk = 4096;
     while (frames > 0) {
         const auto n = static_cast<int>(std::min(frames, kChunk));
-        if (capturing_) {
+        if (listener_) {
+            const std::int64_t first = mixer().samplesMixed();
+            block_.resize(2 * static_cast<std::size_t>(n));
+            std::vector<Mixer::Tap> taps;
+            std::vector<const float*> tapOut;
+            for (std::size_t t = 0; t < tapGroups_.size(); ++t) {
+                tapBlocks_[t].resize(2 * static_cast<std::size_t>(n));
+                taps.push_back({tapGroups_[t], tapBlocks_[t].data()});
+                tapOut.push_back(tapBlocks_[t].data());
+            }
+            mixer().mix(block_.data(), n, taps);
+            applyMute(block_.data(), n); // the master as heard; the taps keep the groups' own outputs
+            if (capturing_) captured_.insert(captured_.end(), block_.begin(), block_.end());
+            listener_->heard(first, block_.data(), tapOut, n);
+        } else if (capturing_) {
             const std::size_t at = captured_.size();
             captured_.resize(at + 2 * static_cast<std::size_t>(n));
             mixer().mix(captured_.data() + at, n);
@@ -44,6 +58,12 @@ void HeadlessAudioDevice::startCapture() {
 void HeadlessAudioDevice::clearCapture() {
     captured_.clear();
     captureStart_ = mixer().samplesMixed();
+}
+
+void HeadlessAudioDevice::setListener(AudioListener* listener) {
+    listener_ = listener;
+    tapGroups_ = listener ? listener->taps() : std::vector<Mixer::GroupId>{};
+    tapBlocks_.assign(tapGroups_.size(), {});
 }
 
 void AudioDevice::applyMute(float* stereo, int frames) {

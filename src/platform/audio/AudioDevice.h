@@ -3,7 +3,8 @@
 //  - HeadlessAudioDevice: no hardware. The game loop advances its clock with
 //    advance(seconds); it mixes exactly that many frames (fractions of a frame
 //    carry over, so 60 advances of 1/60 s mix exactly 48000 frames) and can
-//    keep what it mixed for inspection.
+//    keep what it mixed for inspection, or hand it to a listener (a recording)
+//    as it goes.
 //  - SdlAudioDevice: SDL2's audio device at 48 kHz, 32-bit float, stereo; its
 //    audio thread calls Mixer::mix.
 #include "platform/Sdl.h"
@@ -47,6 +48,18 @@ private:
     float gain_ = 1; ///< of the output now; touched only by the thread that mixes
 };
 
+/// Hears what the device without hardware mixes, a stretch at a time: the master output
+/// and the outputs of the groups it asks for (see Mixer::Tap).
+class AudioListener {
+public:
+    virtual ~AudioListener() = default;
+    /// The groups whose outputs it wants beside the master's (read when attached).
+    virtual std::vector<Mixer::GroupId> taps() const { return {}; }
+    /// `frames` frames of interleaved stereo starting at sound-clock frame `first`; `taps`
+    /// holds one buffer per group asked for, in that order.
+    virtual void heard(std::int64_t first, const float* master, const std::vector<const float*>& taps, int frames) = 0;
+};
+
 class HeadlessAudioDevice final : public AudioDevice {
 public:
     explicit HeadlessAudioDevice(Mixer& mixer) : AudioDevice(mixer) {}
@@ -68,11 +81,19 @@ public:
     /// Forgets what was captured; the capture goes on from the next frame mixed.
     void clearCapture();
 
+    /// Hands everything mixed from now on to `listener` (nullptr: nobody); while one listens
+    /// the device mixes every frame. The listener must stay until it is detached.
+    void setListener(AudioListener* listener);
+
 private:
     double carry_ = 0; // fraction of a frame not yet mixed
     bool capturing_ = false;
     std::int64_t captureStart_ = 0;
     std::vector<float> captured_;
+    AudioListener* listener_ = nullptr;
+    std::vector<Mixer::GroupId> tapGroups_;
+    std::vector<float> block_;                 // the master's stretch for the listener
+    std::vector<std::vector<float>> tapBlocks_;
 };
 
 class SdlAudioDevice final : public AudioDevice {
