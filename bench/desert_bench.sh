@@ -6,7 +6,8 @@
 #   it, when (game time from the level's start), how many times the runner died, and the wall
 #   time. The target: the boss reached in at least 8 of the 10 runs and beaten in at least 8,
 #   each within 8 minutes of game time;
-# - 5 minutes of bot play: the wall time (target: at most 0.5 s) and the median frame cost;
+# - 5 minutes of bot play from the Desert's start (the boss, then the scenes that follow it):
+#   the wall time (target: at most 0.5 s) and the median frame cost;
 # - a 60-minute endless run with the bot that starts in the Desert and goes on through the
 #   scenes that follow (the boss's unlock scene, the menu, the next level): the live objects
 #   and the memory growth after the first minute (target: at most 2 MB).
@@ -53,7 +54,11 @@ done
 echo "the bot reached the Desert boss in $reached of 10 runs and beat it in $beaten, each within $limit s of game time (target: 8 and 8)"
 [ "$reached" -ge 8 ] && [ "$beaten" -ge 8 ] || ok=false
 
+# a player in the Desert has finished the tutorial: after the boss the run goes on through the
+# unlock scene and the menu into the next level, as a player's would
 rm -rf "$work/d"
+mkdir -p "$work/d"
+"$save" write "$work/d/quarndata.dat" <<<"$progress"
 "$quarn" --headless --scene Desert --bot --seed 1 --seconds 300 --timing --data-dir "$work/d" 2>"$work/t5" >/dev/null
 t5=$(grep '"timing"' "$work/t5" | tail -1)
 echo "5 minutes of bot play: $t5"
