@@ -5,6 +5,7 @@
 #include "platform/Scene.h"
 #include "platform/audio/Audio.h"
 #include "platform/gfx/Animator.h"
+#include "platform/gfx/Effects.h"
 #include "platform/gfx/Picture.h"
 #include "tests/support/TestWorld.h"
 
@@ -19,7 +20,8 @@ namespace Quarn {
 namespace {
 
 // The names of a folder's files as the game names them: a level's own files sit in a folder of
-// their own ("Desert/Forklift"). The sound folder's instrument presets are not sounds.
+// their own ("Desert/Forklift"), what several scenes share in Common ("Common/DistanceHud"). The
+// sound folder's instrument presets are not sounds.
 std::vector<std::string> namesIn(const std::string& folder, const char* extension = ".json") {
     std::vector<std::string> out;
     const std::filesystem::path root = Engine::Files::assetDir() + "/" + folder;
@@ -56,6 +58,21 @@ TEST(AssetFiles, EveryShippedFileReads) {
                 ADD_FAILURE() << k.folder << "/" << n << ": " << e.what();
             }
         }
+    }
+    // The feedback effects: each reads, and each sound it names is a shipped sound.
+    try {
+        Engine::Effects::reset();
+        ASSERT_NE(Engine::Effects::find("shotSpark"), nullptr);
+        const Engine::Data doc = Engine::Data::loadJsonFile(Engine::Files::assetDir() + "/effects.json");
+        for (const auto& [name, d] : doc.members()) {
+            const Engine::EffectDef* e = Engine::Effects::find(name);
+            ASSERT_NE(e, nullptr) << name;
+            if (!e->sound.empty()) {
+                EXPECT_NE(Engine::Audio::clip(e->sound), nullptr) << name;
+            }
+        }
+    } catch (const Engine::DataError& e) {
+        ADD_FAILURE() << "effects.json: " << e.what();
     }
     for (const std::string& n : namesIn("scenes")) {
         try {
