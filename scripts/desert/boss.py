@@ -56,7 +56,8 @@ def make():
          "particles": "@boss/Explosion", "deathfx": "@boss/Sounds/Death", "unlockedPowerup": "Bullettime",
          "Missles": D + "BossMissile", "TailPlasma": D + "BossPlasma", "plasmaspeed": 2.6, "Misslespeed": 4,
          "Misslespawns": ["@boss/MissileLow", "@boss/MissileMid", "@boss/MissileHigh"], "TailPlasmaSpawn": "@boss/Sting",
-         "windupfx": "@boss/Sounds/Windup", "deathbursts": ["@boss/Debris", "@boss/Sparks", "@boss/Smoke"]},
+         "windupfx": "@boss/Sounds/Windup", "deathbursts": ["@boss/Debris", "@boss/Sparks", "@boss/Smoke"],
+         "uiframe": "#ffe0b0cc", "uiicon": "UiIconBoss", "uiname": "Dune Scorpion"},
         {"type": "ShotCollision"}],
         children=[
             spawn_point("MissileLow", lo, D + "BossMissile", amber, amber_end),

@@ -56,7 +56,7 @@ def scene(subthreads, boss_leadups, boss_prefabs, music_states, enemies, boss_lo
             ch["components"][0]["picture"] = D + "Sky"
         elif ch["name"] == "Sun":
             ch["components"][0]["picture"] = D + "Sun"
-            ch["position"] = [5.2, 3.0, 10]
+            ch["position"] = [2.2, 2.6, 10]  # clear of the health bars and the boss's name
         elif ch["name"] == "Swamp":
             ch["name"] = "Pit Floor"
             ch["components"][0]["picture"] = D + "PitFloor"

@@ -9,6 +9,7 @@
 #include "platform/Random.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/gfx/Animator.h"
+#include "platform/gfx/Effects.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/GameServices.h"
 #include "player/PlayerCharacter.h"
@@ -117,6 +118,7 @@ bool DesertBoss::Death() {
     if (Animator* a = Anim.get()) a->setTrigger("Death");
     if (ParticleEmitter* p = particles.get()) p->play();
     if (AudioSource* s = deathfx.get()) s->play();
+    Effects::play("bossDeath", object().position().xy() + Vec2{0.4f, 1.2f});
     PersistantData::DefeatBoss("Desert");
     PersistantData::Save();
     GameServices::current().reportProgress(ProjectQuarn::achievement_xerophobia, 100.0, [](bool) {});
