@@ -133,6 +133,12 @@ TEST_F(DesertBossTest, SecondContactActivatesThirdPutsItOnTheCamera) {
     EXPECT_TRUE(anim->getBool("Activated"));
     camera->setPosition({14, 2, -10});
     EXPECT_EQ(boss->object().position(), (E::Vec3{35, 0, 0})) << "it rides with the camera";
+    // The camera rises with a jump of the runner (and comes down again): the boss stays on its ground.
+    for (float y : {4.5f, 0.5f}) {
+        camera->setPosition({16, y, -10});
+        world->frame();
+        EXPECT_EQ(boss->object().position(), (E::Vec3{37, 0, 0})) << "the camera at height " << y;
+    }
     stages(boss, 3); // the later contacts change nothing more
     EXPECT_EQ(boss->object().parent(), camera);
 }
