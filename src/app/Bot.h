@@ -7,8 +7,10 @@
 // one, the button on to the menu); on the menu it taps the card of the first
 // level (in build order) whose boss it has not beaten yet, or, with every boss
 // beaten, the first card, and in a beaten level's mode panel the first run it offers. With powerups it picks and
-// fires them (BotPowerups); a boss on screen is fought by the rules of BotBoss.
+// fires them (BotPowerups); a boss on screen is fought by the rules of BotBoss. In
+// the Desert it also minds what only the Desert has (BotDesert).
 #include "app/BotBoss.h"
+#include "app/BotDesert.h"
 #include "app/BotPowerups.h"
 #include "platform/Live.h"
 #include "platform/Math.h"
@@ -58,6 +60,7 @@ private:
     std::vector<Engine::Handle<Engine::SceneObject>> hazards_, targets_;
     BotPowerups powerups_; ///< what it does with powerups (BotPowerups.cpp)
     BotBoss boss_;         ///< the fight with a boss on screen (BotBoss.cpp)
+    BotDesert desert_;     ///< what it does in the Desert (BotDesert.cpp)
 };
 
 } // namespace Quarn::App

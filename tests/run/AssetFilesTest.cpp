@@ -19,13 +19,18 @@
 namespace Quarn {
 namespace {
 
-// The names of the files in a folder and its subfolders ("Ocean/Pier" for Ocean/Pier.json).
+// The names of a folder's files as the game names them: a level's own files sit in a folder of
+// their own ("Desert/Forklift"), what several scenes share in Common ("Common/DistanceHud"). The
+// sound folder's instrument presets are not sounds.
 std::vector<std::string> namesIn(const std::string& folder, const char* extension = ".json") {
     std::vector<std::string> out;
-    const std::filesystem::path base = Engine::Files::assetDir() + "/" + folder;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(base))
-        if (e.is_regular_file() && e.path().extension() == extension)
-            out.push_back(std::filesystem::relative(e.path(), base).replace_extension().generic_string());
+    const std::filesystem::path root = Engine::Files::assetDir() + "/" + folder;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        if (!e.is_regular_file() || e.path().extension() != extension) continue;
+        std::filesystem::path rel = e.path().lexically_relative(root);
+        if (folder == "sounds" && *rel.begin() == "presets") continue;
+        out.push_back(rel.replace_extension().generic_string());
+    }
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -47,7 +52,6 @@ TEST(AssetFiles, EveryShippedFileReads) {
         const auto names = namesIn(k.folder, k.extension);
         EXPECT_FALSE(names.empty()) << k.folder;
         for (const std::string& n : names) {
-            if (std::string(k.folder) == "sounds" && n.rfind("presets/", 0) == 0) continue; // the instruments, not a sound
             try {
                 k.read(n);
             } catch (const Engine::DataError& e) {
@@ -129,6 +133,7 @@ TEST(AssetFiles, FoliageIsDrawnBeneathWhatThePlayerMustSee) {
                                                                         name.find("Fern") != std::string::npos ||
                                                                         name.find("Flowers") != std::string::npos ||
                                                                         name.find("Mushrooms") != std::string::npos)) ||
+                                       name.rfind("Desert/DuneGrass", 0) == 0 ||
                                        (name.rfind("Ocean/", 0) == 0 && (name.find("Seaweed") != std::string::npos ||
                                                                          name.find("Shells") != std::string::npos ||
                                                                          name.find("Starfish") != std::string::npos));
