@@ -38,7 +38,7 @@ std::string oceanBossJson(const std::string& spawns = R"(["@boss/S0", "@boss/S1"
      "children": [{"name": "S0", "position": [-0.5, 2.5, 0]}, {"name": "S1", "position": [0.5, 2.5, 0], "rotation": 10},
                   {"name": "S2", "position": [0, 40, 0]},
                   {"name": "Burst", "components": [{"type": "ParticleEmitter"}]},
-                  {"name": "Sound", "components": [{"type": "AudioSource", "clip": "OceanBossDeath"}]}]})";
+                  {"name": "Sound", "components": [{"type": "AudioSource", "clip": "Ocean/BossDeath"}]}]})";
 }
 
 constexpr double kTick = 0.25; // frames of a quarter second: game times add up exactly

@@ -117,7 +117,7 @@ TEST(OceanBoss, TheBotBeatsTheBossAndTheSaveFileShowsIt) {
     for (const auto& m : linesOf(ev, "music"))
         if (frameOf(m) < died) music.push_back(m);
     ASSERT_FALSE(music.empty());
-    EXPECT_NE(music.back().find("\"track\":\"OceanMusicBoss\""), std::string::npos) << music.back();
+    EXPECT_NE(music.back().find("\"track\":\"Ocean/MusicBoss\""), std::string::npos) << music.back();
     const auto gone = linesOf(ev, "boss_gone");
     ASSERT_EQ(gone.size(), 1u);
     EXPECT_EQ(frameOf(gone[0]) - died, 240);

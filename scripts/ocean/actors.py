@@ -18,7 +18,7 @@ def all_actors():
                  'DropRate': 0.25, 'powerupDrop': P, 'deathSFX': '@root/Sounds/Death', 'shot': 'Ocean/Harpoon', 'shotspeed': 7, 'shotSFX': '@root/Sounds/Shot'},
                 {'type': 'Damage', 'damage': 10, 'source': 'Soldier Bot'}]),
             obj('ShotSpawn', (-1.0, 0.64, 0)),
-            sounds(('Shot', 'OceanHarpoonShot', 0.8), ('Death', 'OceanEnemyDeath', 0.9))]})
+            sounds(('Shot', 'Ocean/HarpoonShot', 0.8), ('Death', 'Ocean/EnemyDeath', 0.9))]})
     anim('Ocean/Marine', {'parameters': {'Attack': 'bool', 'Death': 'trigger'},
         'states': [{'name': 'Idle', 'picture': 'Ocean/MarineIdle'}, {'name': 'Shoot', 'picture': 'Ocean/MarineShoot'},
                    {'name': 'Dead', 'picture': 'Ocean/MarineDead', 'tint': [0.85, 0.85, 0.85, 1], 'loop': False}],
@@ -32,7 +32,7 @@ def all_actors():
                  'DropRate': 0.2, 'powerupDrop': P, 'deathSFX': '@root/Sounds/Death', 'shot': 'Ocean/DroneBolt', 'shotspeed': 6, 'shotSFX': '@root/Sounds/Shot'},
                 {'type': 'Damage', 'damage': 10, 'source': 'Drone'}]),
             obj('ShotSpawn', (-0.3, -0.2, 0)),
-            sounds(('Shot', 'OceanDroneShot', 0.8), ('Death', 'OceanEnemyDeath', 0.9))]})
+            sounds(('Shot', 'Ocean/DroneShot', 0.8), ('Death', 'Ocean/EnemyDeath', 0.9))]})
     anim('Ocean/GullDrone', {'parameters': {'Attack': 'bool', 'Death': 'trigger'},
         'states': [{'name': 'Idle', 'frames': ['Ocean/GullDroneIdle1', 'Ocean/GullDroneIdle2'], 'frameRate': 6},
                    {'name': 'Shoot', 'picture': 'Ocean/GullDroneShoot'},
@@ -47,7 +47,7 @@ def all_actors():
                  'DropRate': 0.35, 'powerupDrop': P, 'deathSFX': '@root/Sounds/Death', 'shot': 'Ocean/CanonBall', 'shotspeed': 5, 'shotSFX': '@root/Sounds/Shot'},
                 {'type': 'Damage', 'damage': 10, 'source': 'Canon'}]),
             obj('ShotSpawn', (-1.25, 0.7, 0)),
-            sounds(('Shot', 'OceanCanonShot', 0.8), ('Death', 'OceanEnemyDeath', 0.9))]})
+            sounds(('Shot', 'Ocean/CanonShot', 0.8), ('Death', 'Ocean/EnemyDeath', 0.9))]})
     anim('Ocean/DeckCanon', {'parameters': {'Attack': 'bool', 'Death': 'trigger'},
         'states': [{'name': 'Idle', 'picture': 'Ocean/DeckCanonIdle'}, {'name': 'Shoot', 'picture': 'Ocean/DeckCanonShoot'},
                    {'name': 'Dead', 'picture': 'Ocean/DeckCanonDead', 'tint': [0.85, 0.85, 0.85, 1], 'loop': False}],
@@ -64,7 +64,7 @@ def all_actors():
                  'DropRate': 0.3, 'powerupDrop': P, 'deathSFX': '@root/Sounds/Death', 'speed': 6, 'attackSFX': '@root/Sounds/Attack', 'movement': True, 'trigger': 2},
                 {'type': 'Damage', 'damage': 20, 'source': 'Forklift'}]),
             obj('ShotSpawn', (0, 1.2, 0)),
-            sounds(('Attack', 'OceanForkliftCharge', 0.8), ('Death', 'OceanEnemyDeath', 0.9))]})
+            sounds(('Attack', 'Ocean/ForkliftCharge', 0.8), ('Death', 'Ocean/EnemyDeath', 0.9))]})
     anim('Ocean/Forklift', {'parameters': {'Attack': 'trigger', 'Death': 'trigger'},
         'states': [{'name': 'Idle', 'picture': 'Ocean/ForkliftIdle'}, {'name': 'Charge', 'frames': ['Ocean/ForkliftCharge', 'Ocean/ForkliftIdle'], 'frameRate': 8},
                    {'name': 'Dead', 'picture': 'Ocean/ForkliftDead', 'tint': [0.85, 0.85, 0.85, 1], 'loop': False}],
@@ -76,7 +76,7 @@ def all_actors():
                  'DropRate': 0.5, 'powerupDrop': P, 'deathSFX': '@root/Sounds/Death', 'speed': 0, 'attackSFX': '@root/Sounds/Attack', 'movement': False, 'trigger': 3},
                 {'type': 'Damage', 'damage': 15, 'source': 'Heavy'}, {'type': 'PushPlayer'}]),
             obj('ShotSpawn', (0, 1.2, 0)),
-            sounds(('Attack', 'OceanCrabSnap', 0.9), ('Death', 'OceanEnemyDeath', 1.0))]})
+            sounds(('Attack', 'Ocean/CrabSnap', 0.9), ('Death', 'Ocean/EnemyDeath', 1.0))]})
     anim('Ocean/Crab', {'parameters': {'Attack': 'trigger', 'Death': 'trigger'},
         'states': [{'name': 'Idle', 'picture': 'Ocean/CrabIdle'}, {'name': 'Snap', 'picture': 'Ocean/CrabAttack', 'duration': 0.6, 'next': 'Idle'},
                    {'name': 'Dead', 'picture': 'Ocean/CrabDead', 'tint': [0.85, 0.85, 0.85, 1], 'loop': False}],
@@ -91,9 +91,9 @@ def all_actors():
     shot('Ocean/DroneBolt', 'Ocean/DroneBolt', 0.12, 10)
     shot('Ocean/CanonBall', 'Ocean/CanonBall', 0.22, 15)
     # ------------------------------------------------------------ drops
-    template(H, {'components': [sprite('Ocean/HealthDrop', 15), {'type': 'AudioSource', 'clip': 'OceanDropChime', 'group': 'SFX', 'volume': 1, 'playOnAwake': True}],
+    template(H, {'components': [sprite('Ocean/HealthDrop', 15), {'type': 'AudioSource', 'clip': 'Ocean/DropChime', 'group': 'SFX', 'volume': 1, 'playOnAwake': True}],
                  'children': [obj('Pickup', comps=[circle(0.45, None, trigger=True), {'type': 'Damage', 'damage': -25, 'source': 'Health'}], tag='HealthDrop')]})
-    template(P, {'components': [sprite('Ocean/PowerupDrop', 15), {'type': 'AudioSource', 'clip': 'OceanPowerChime', 'group': 'SFX', 'volume': 1, 'playOnAwake': True}],
+    template(P, {'components': [sprite('Ocean/PowerupDrop', 15), {'type': 'AudioSource', 'clip': 'Ocean/PowerChime', 'group': 'SFX', 'volume': 1, 'playOnAwake': True}],
                  'children': [obj('Pickup', comps=[circle(0.45, None, trigger=True), {'type': 'Damage', 'damage': 0, 'source': 'Powerup'}], tag='Powerup')]})
     # ------------------------------------------------------------ hazards
     template('Ocean/Urchins', {'components': [box((1.0, 0.8), (0, 0.4), trigger=True), sprite('Ocean/UrchinsIntact', 6),
@@ -105,7 +105,7 @@ def all_actors():
                         {'from': 'Intact', 'to': 'Damaged', 'when': [{'param': 'health', 'less': 20}]}]})
     template('Ocean/Clam', {'components': [box((0.9, 0.35), (0, 0.17), trigger=True), sprite('Ocean/ClamOpen', 6),
         {'type': 'Animator', 'controller': 'Ocean/Clam'}, {'type': 'bearTrap'}, {'type': 'Damage', 'damage': 15, 'source': 'Clam'}],
-        'children': [obj('Snap', comps=[{'type': 'AudioSource', 'clip': 'OceanClamSnap', 'group': 'SFX', 'volume': 0.8}])]})
+        'children': [obj('Snap', comps=[{'type': 'AudioSource', 'clip': 'Ocean/ClamSnap', 'group': 'SFX', 'volume': 0.8}])]})
     anim('Ocean/Clam', {'parameters': {'Triggered': 'trigger'},
         'states': [{'name': 'Open', 'picture': 'Ocean/ClamOpen'}, {'name': 'Shut', 'picture': 'Ocean/ClamShut', 'duration': 1.5, 'next': 'Open'}],
         'transitions': [{'from': 'Open', 'to': 'Shut', 'when': [{'param': 'Triggered'}]}, {'from': 'Shut', 'to': 'Shut', 'when': [{'param': 'Triggered'}]}]})

@@ -46,7 +46,7 @@ def build(root, boss_location):
     pc['uibacking'] = 'Ocean/HealthBack'; pc['uihealth'] = 'Ocean/HealthFill'
     comp(pl, 'PlayerCharacterControl')['ShotPrefab'] = 'Ocean/Shot'
     snd = child(pl, 'Sounds')
-    for n, clip in [('Land', 'OceanPlayerLand'), ('Death', 'OceanPlayerDeath'), ('Hurt', 'OceanPlayerHurt'), ('Shot', 'OceanPlayerShot')]:
+    for n, clip in [('Land', 'Ocean/PlayerLand'), ('Death', 'Ocean/PlayerDeath'), ('Hurt', 'Ocean/PlayerHurt'), ('Shot', 'Ocean/PlayerShot')]:
         comp(child(snd, n), 'AudioSource')['clip'] = clip
     burst = comp(child(pl, 'DeathBurst'), 'ParticleEmitter')
     burst['startColor'] = '#ff8a1e'
@@ -90,8 +90,8 @@ def build(root, boss_location):
     s['objects'] = objs = keep
     # music
     mus = find(objs, 'Music')
-    names = {'Calm': 'OceanMusicCalm', 'GrooveIn': 'OceanMusicSwellIn', 'Groove': 'OceanMusicSwell', 'DriveIn': 'OceanMusicTideIn',
-             'Drive': 'OceanMusicTide', 'BossIn': 'OceanMusicBossIn', 'Boss': 'OceanMusicBoss'}
+    names = {'Calm': 'Ocean/MusicCalm', 'GrooveIn': 'Ocean/MusicSwellIn', 'Groove': 'Ocean/MusicSwell', 'DriveIn': 'Ocean/MusicTideIn',
+             'Drive': 'Ocean/MusicTide', 'BossIn': 'Ocean/MusicBossIn', 'Boss': 'Ocean/MusicBoss'}
     newnames = {'Calm': 'Calm', 'GrooveIn': 'SwellIn', 'Groove': 'Swell', 'DriveIn': 'TideIn', 'Drive': 'Tide', 'BossIn': 'BossIn', 'Boss': 'Boss'}
     for c in mus['children']:
         comp(c, 'AudioSource')['clip'] = names[c['name']]

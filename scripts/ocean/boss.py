@@ -132,7 +132,7 @@ def all_boss(root):
         sprite('Ocean/Missile1', 23), {'type': 'Animator', 'controller': 'Ocean/Missile'},
         {'type': 'OceanBossMissles', 'speed': 8, 'incomingfx': '@root/Incoming'}],
         'id': 'root',
-        'children': [obj('Incoming', comps=[{'type': 'AudioSource', 'clip': 'OceanMissileIncoming', 'group': 'SFX', 'volume': 0.8}])]})
+        'children': [obj('Incoming', comps=[{'type': 'AudioSource', 'clip': 'Ocean/MissileIncoming', 'group': 'SFX', 'volume': 0.8}])]})
     burst = lambda col, n=10: {'type': 'ParticleEmitter', 'count': n, 'speed': 3.0, 'speedJitter': 0.5, 'direction': 90, 'spread': 50, 'gravity': 2,
                                'lifetime': 0.45, 'startColor': col, 'endColor': [1, 0.4, 0.3, 0], 'startSize': 0.12, 'endSize': 0.04}
     template('Ocean/Boss', {'id': 'boss', 'layer': 12, 'components': [
@@ -146,8 +146,8 @@ def all_boss(root):
          'deathbursts': ['@boss/Debris', '@boss/Sparks', '@boss/Steam']},
         {'type': 'ShotCollision'}],
         'children': [
-            obj('TubeFore', (-0.55, 3.05, 0), [burst('#ffd0a0'), {'type': 'AudioSource', 'clip': 'OceanBossLaunch', 'group': 'SFX', 'volume': 0.85}]),
-            obj('TubeAft', (0.35, 3.05, 0), [burst('#ffd0a0'), {'type': 'AudioSource', 'clip': 'OceanBossLaunch', 'group': 'SFX', 'volume': 0.85}]),
+            obj('TubeFore', (-0.55, 3.05, 0), [burst('#ffd0a0'), {'type': 'AudioSource', 'clip': 'Ocean/BossLaunch', 'group': 'SFX', 'volume': 0.85}]),
+            obj('TubeAft', (0.35, 3.05, 0), [burst('#ffd0a0'), {'type': 'AudioSource', 'clip': 'Ocean/BossLaunch', 'group': 'SFX', 'volume': 0.85}]),
             obj('Splash', (-0.2, 0.6, 0), [{'type': 'ParticleEmitter', 'count': 40, 'speed': 4.0, 'speedJitter': 0.6, 'direction': 90, 'spread': 140, 'gravity': 9,
                                             'lifetime': 0.9, 'lifetimeJitter': 0.3, 'startColor': '#f4fbff', 'endColor': [0.55, 0.85, 0.95, 0], 'startSize': 0.16, 'endSize': 0.05}]),
             obj('Explosion', (-0.2, 1.2, 0), [{'type': 'ParticleEmitter', 'count': 70, 'speed': 5.5, 'speedJitter': 0.7, 'gravity': 3, 'lifetime': 1.1, 'lifetimeJitter': 0.4,
@@ -158,7 +158,7 @@ def all_boss(root):
                                             'startColor': '#ffe86a', 'endColor': [1, 0.3, 0.35, 0], 'startSize': 0.12, 'endSize': 0.03}]),
             obj('Steam', (0.2, 1.8, 0), [{'type': 'ParticleEmitter', 'count': 30, 'speed': 1.4, 'speedJitter': 0.6, 'direction': 90, 'spread': 80, 'gravity': -1.5,
                                           'lifetime': 1.8, 'lifetimeJitter': 0.4, 'startColor': [0.92, 0.96, 1, 0.75], 'endColor': [0.8, 0.88, 0.95, 0], 'startSize': 0.35, 'endSize': 0.9}]),
-            obj('Sounds', children=[audio('Death', 'OceanBossDeath', 1.0), audio('Rise', 'OceanBossRise', 0.9), audio('Sink', 'OceanBossSink', 0.8)])]})
+            obj('Sounds', children=[audio('Death', 'Ocean/BossDeath', 1.0), audio('Rise', 'Ocean/BossRise', 0.9), audio('Sink', 'Ocean/BossSink', 0.8)])]})
 
 def boss_child(x):
     # in the water ahead of the lead-up: its waterline below the reef flat's edge
