@@ -77,7 +77,7 @@ TEST(JungleBoss, TheBotBeatsTheBossAndTheUnlockSceneAndThenTheMenuFollow) {
     EXPECT_NE(after[1].find("\"index\":0"), std::string::npos) << after[1];
     EXPECT_EQ(frameOf(after[0]), frameOf(gone[0])) << "asked for as the boss goes";
     // And from the menu on to the next level whose boss is not beaten.
-    EXPECT_NE(r.out.find("\"scene\":\"Ocean\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"scene\":\"Desert\""), std::string::npos) << r.out;
 
     Result show = run(QUARN_SAVE_BINARY, "show '" + data + "/quarndata.dat'");
     ASSERT_EQ(show.status, 0) << show.err;

@@ -49,7 +49,7 @@ TEST_P(Level, ARunWithoutInputAfterTheTapEndsWithTheDeathPanelAndTheOfferAndCoun
 #ifdef QUARN_SAVE_BINARY
     Result show = run(QUARN_SAVE_BINARY, "show '" + data + "/quarndata.dat'");
     ASSERT_EQ(show.status, 0) << show.err;
-    const std::string level = scene() == "Desert" ? "Desert" : "Jungle";
+    const std::string level = scene() == "Desert" || scene() == "Ocean" ? scene() : "Jungle";
     const auto record = show.out.find("\"key\": \"" + level + "\"");
     ASSERT_NE(record, std::string::npos) << show.out;
     EXPECT_EQ(show.out.substr(show.out.find("\"tries\"", record), 10), level == "Desert" ? "\"tries\": 0" : "\"tries\": 1") << show.out;
