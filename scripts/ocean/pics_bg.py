@@ -131,7 +131,9 @@ def sea_front(root):
 
 def menu_card(root):
     p = Pic('MenuCardOcean')
-    # in UI units of the card: 340 x ~320, y up; the card's centre at 0
+    # in UI units of the card: 340 x ~320, y up; the card's centre at 0; the canvas the other
+    # levels' cards have, so that the button's rectangle scales them alike
+    p.canvas = (-170, -160, 340, 329)
     def P(x): return x / 100.0
     p.rect(P(-170), P(-164), P(340), P(318), '#00000066', r=P(24))
     p.rect(P(-165.5), P(-155.5), P(331), P(311), '#071c2c', '#bff4f2', P(5), r=P(19.5))

@@ -108,9 +108,14 @@ class Pic:
         """Force the canvas to include these bounds (world units)."""
         if x0 is not None: self._pt(x0, y0, 0); self._pt(x1, y1, 0)
 
+    canvas = None  # (x, y, w, h) in hundredths: a fixed canvas instead of the drawing's bounds
+
     def svg(self):
-        x0, y0 = math.floor(self.minx), math.floor(self.miny)
-        w, h = math.ceil(self.maxx) - x0, math.ceil(self.maxy) - y0
+        if self.canvas:
+            x0, y0, w, h = self.canvas
+        else:
+            x0, y0 = math.floor(self.minx), math.floor(self.miny)
+            w, h = math.ceil(self.maxx) - x0, math.ceil(self.maxy) - y0
         out = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="%d %d %d %d">' % (w, h, x0, y0, w, h)]
         if self.defs:
             out.append('<defs>')
