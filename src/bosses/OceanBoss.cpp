@@ -60,17 +60,25 @@ void OceanBoss::start() {
 
 void OceanBoss::lateUpdate() {
     if (!movement) RangeIndicators[4] = [this] { activate(); };
-    if (!attacking) return;
-    currenttime = Time::time();
-    // Neither the volley nor the sinking back looks at whether the boss still lives.
-    if (currenttime - startime >= kLaunchAfter && !attacked) launch();
-    if (currenttime - startime > kStopAfter) stopattack();
+    if (attacking) {
+        currenttime = Time::time();
+        // Neither the volley nor the sinking back looks at whether the boss still lives.
+        if (currenttime - startime >= kLaunchAfter && !attacked) launch();
+        if (currenttime - startime > kStopAfter) stopattack();
+    }
+    if (!movement) return;
+    // It rides along with the camera in its own water: the camera rising and falling with the
+    // runner's jumps (moved before this, in its own lateUpdate) does not lift it out or sink it.
+    const Vec3 p = object().position();
+    const float y = waterY_ + (attacking ? bossoffset : 0.0f);
+    if (p.y != y) object().setPosition({p.x, y, p.z});
 }
 
 void OceanBoss::activate() {
     if (SceneObject* camera = findWithTag("MainCamera")) object().setParent(camera, true);
     const Vec3 p = object().position();
     object().setPosition({p.x, p.y, 0});
+    waterY_ = attacking ? p.y - bossoffset : p.y;
     if (Animator* a = Anim.get()) a->setBool("Activated", true);
     movement = true;
     EventLog::record("boss_in_view", {{"id", id}});

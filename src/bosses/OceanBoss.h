@@ -71,6 +71,7 @@ private:
     float startime = 0;
     float currenttime = 0;
     bool movement = false;
+    float waterY_ = 0; ///< its height at rest while it rides with the camera
     bool attacking = false;
     bool attacked = false;
     Engine::Handle<Engine::Animator> Anim;

@@ -86,6 +86,18 @@ TEST_F(OceanBossTest, OnStartItLeavesItsPieceWhereItStandsAndTheTriggersKnowIt) 
     EXPECT_TRUE(boss->inView());
     EXPECT_EQ(boss->object().parent(), world->find("Main Camera"));
     EXPECT_TRUE(boss->object().getComponent<E::Animator>()->getBool("Activated"));
+    // The camera rises with a jump of the runner and comes down again: the boss stays in its
+    // water, at rest and risen for an attack alike.
+    E::SceneObject* camera = world->find("Main Camera");
+    const E::Vec3 c = camera->position();
+    for (bool risen : {false, true}) {
+        if (risen) boss->triggermissleattack();
+        for (float up : {2.5f, -1.0f, 0.0f}) {
+            camera->setPosition({c.x, c.y + up, c.z});
+            tick();
+            EXPECT_FLOAT_EQ(y(), risen ? 0 : -2) << "the camera " << up << " units up, the boss risen: " << risen;
+        }
+    }
 }
 
 TEST_F(OceanBossTest, AnAttackRisesLaunchesAtThreeSecondsAndSinksBackPastSix) {
