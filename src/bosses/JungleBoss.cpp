@@ -60,13 +60,22 @@ void JungleBoss::start() {
 }
 
 void JungleBoss::lateUpdate() {
-    if (!movement) RangeIndicators[4] = [this] { activate(); };
+    if (!movement) {
+        RangeIndicators[4] = [this] { activate(); };
+        return;
+    }
+    // It rides along with the camera on its own ground: the camera rising and falling with the
+    // runner's jumps (moved before this, in its own lateUpdate) does not lift it off its feet or
+    // sink it into the ground, out of the runner's line of fire.
+    const Vec3 p = object().position();
+    if (p.y != groundY_) object().setPosition({p.x, groundY_, p.z});
 }
 
 void JungleBoss::activate() {
     if (SceneObject* camera = findWithTag("MainCamera")) object().setParent(camera, true);
     const Vec3 p = object().position();
     object().setPosition({p.x, p.y, 0});
+    groundY_ = p.y;
     if (Animator* a = Anim.get()) a->setBool("Activated", true);
     movement = true;
     EventLog::record("boss_in_view", {{"id", id}});

@@ -68,6 +68,7 @@ private:
     static void checkData(const JungleBoss& b, const Engine::DataPath& where);
 
     bool movement = false;
+    float groundY_ = 0; ///< where it stands while it rides with the camera
     Engine::Handle<Engine::Animator> Anim;
     bool isAlive = true;
     bool deathShown_ = false;

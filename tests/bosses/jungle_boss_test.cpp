@@ -74,6 +74,12 @@ TEST_F(JungleBossTest, SecondContactActivatesFifthPutsItOnTheCamera) {
     // From now on it moves with the camera, at the same place on screen.
     camera->setPosition({14, 2, -10});
     EXPECT_EQ(boss->object().position(), (E::Vec3{35, 0, 0}));
+    // The camera rises with a jump of the runner (and comes down again): the boss stays on its ground.
+    for (float y : {4.5f, 0.5f}) {
+        camera->setPosition({16, y, -10});
+        world->frame();
+        EXPECT_EQ(boss->object().position(), (E::Vec3{37, 0, 0})) << "the camera at height " << y;
+    }
     stages(boss, 1); // the sixth contact does nothing more
     EXPECT_EQ(boss->object().parent(), camera);
 }
