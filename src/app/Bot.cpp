@@ -275,6 +275,25 @@ void Bot::act(long long frame) {
                 return;
             }
         }
+        // The run is over, with no respawn left: a look at the death panel, then the level again
+        // from its start (its Restart button), as a player after the boss would.
+        if (SceneObject* panel = lm->DeathPanel.get();
+            panel && panel->activeInHierarchy() && !PlayerCharacter::isAlive && !lm->PausedState &&
+            !(lm->retrybutton.get() && lm->retrybutton.get()->activeInHierarchy())) {
+            if (overSince_ < 0) overSince_ = frame;
+            if (frame - overSince_ >= 90) {
+                for (auto* b : panel->getComponentsInChildren<UIButton>()) {
+                    auto* to = b->object().getComponent<InitScene>();
+                    if (!b->shown() || !to || to->level != lm->LevelID) continue;
+                    overSince_ = -1;
+                    nextUi_ = frame + 30;
+                    tap(touchAtCentre(b->screenRect()), frame, "run again");
+                    return;
+                }
+            }
+            return;
+        }
+        overSince_ = -1;
         if (lm->PausedState) {
             nextUi_ = frame + 30;
             if (SceneObject* panel = lm->PausePanel.get()) {

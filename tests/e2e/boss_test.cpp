@@ -138,4 +138,40 @@ TEST(OceanBoss, TheBotBeatsTheBossAndTheSaveFileShowsIt) {
     ASSERT_NE(jungle, std::string::npos);
     EXPECT_EQ(show.out.substr(show.out.find("\"bossdefeated\"", jungle), 21), "\"bossdefeated\": false") << show.out;
 }
+
+// A run that is over with no respawn left: the bot looks at the death panel for a moment and runs
+// the level again from its Restart button, and the second run goes on to the boss and beats it
+// (seed 3 dies twice in the Ocean before its boss).
+TEST(OceanBoss, WithNoRespawnLeftTheBotRunsTheLevelAgainAndBeatsTheBoss) {
+    const std::string data = tempPath("ocean-again-data");
+    std::filesystem::remove_all(data);
+    const std::string events = tempPath("ocean-again.jsonl");
+    Result r = quarn("--headless --scene Ocean --bot --seed 3 --seconds 420 --events '" + events + "' --data-dir '" + data + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string ev = readFile(events);
+    long over = -1;
+    for (const auto& l : linesOf(ev, "level_end"))
+        if (l.find("\"respawnOffered\":false") != std::string::npos) {
+            over = frameOf(l);
+            break;
+        }
+    ASSERT_GE(over, 0) << "the first run ends with no respawn left";
+    std::vector<std::string> again;
+    for (const auto& l : linesOf(ev, "bot"))
+        if (l.find("\"action\":\"run again\"") != std::string::npos) again.push_back(l);
+    ASSERT_EQ(again.size(), 1u) << ev;
+    EXPECT_GE(frameOf(again[0]) - over, 90) << "a look at the panel first";
+    long reloaded = -1;
+    for (const auto& l : linesOf(ev, "scene_load"))
+        if (frameOf(l) > over && l.find("\"scene\":\"Ocean\"") != std::string::npos) reloaded = frameOf(l);
+    ASSERT_GT(reloaded, over) << ev;
+    const auto deaths = linesOf(ev, "boss_death");
+    ASSERT_FALSE(deaths.empty()) << "the second run beats the boss";
+    EXPECT_GT(frameOf(deaths[0]), reloaded);
+    Result show = run(QUARN_SAVE_BINARY, "show '" + data + "/quarndata.dat'");
+    ASSERT_EQ(show.status, 0) << show.err;
+    const auto ocean = show.out.find("\"key\": \"Ocean\"");
+    ASSERT_NE(ocean, std::string::npos) << show.out;
+    EXPECT_EQ(show.out.substr(show.out.find("\"bossdefeated\"", ocean), 20), "\"bossdefeated\": true") << show.out;
+}
 #endif
