@@ -3,7 +3,9 @@
 #include "platform/Log.h"
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <map>
@@ -12,6 +14,12 @@
 namespace Quarn::Engine {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// A page has no fonts of its own: the faces come with its data, where Debian keeps them
+// (the paths below), and no font configuration is asked.
+std::string findFont(const char*) { return {}; }
+void FcFini() {}
+#else
 std::string findFont(const char* pattern) {
     std::string out;
     if (!FcInit()) return out;
@@ -34,6 +42,7 @@ std::string findFont(const char* pattern) {
     FcPatternDestroy(pat);
     return out;
 }
+#endif
 
 struct FontStore {
     bool ttfReady = false;
