@@ -338,8 +338,11 @@ private:
         const double wall0 = o_.frameCpu ? clock_.now() : 0.0;
         Audio::advance(dt);
         engine_.frame(dt);
+        // The update and the drawing; the present may wait for the display (natively) or
+        // return at once (in a page, where the browser shows the frame afterwards).
+        const double wall = o_.frameCpu ? clock_.now() - wall0 : 0.0;
         SDL_RenderPresent(display_.renderer());
-        if (o_.frameCpu) o_.frameCpu(threadCpuSeconds() - cpu0, clock_.now() - wall0);
+        if (o_.frameCpu) o_.frameCpu(threadCpuSeconds() - cpu0, wall);
         clock_.presented();
     }
 

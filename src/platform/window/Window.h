@@ -29,8 +29,9 @@ struct WindowOptions {
     std::function<void()> beforeFrame;
     /// Called after every frame; false ends the loop (say, a scene failed to load).
     std::function<bool()> afterFrame;
-    /// When set, receives the time each frame's update, drawing and present took, in seconds:
-    /// the main thread's CPU time and the wall time.
+    /// When set, receives what each frame cost, in seconds: the main thread's CPU time for its
+    /// update, drawing and present, and the wall time of its update and drawing (up to the
+    /// present, which may wait for the display).
     std::function<void(double cpu, double wall)> frameCpu;
     /// In a page, where runWindowLoop returns at once and the browser calls the frames:
     /// called once the loop has ended.
