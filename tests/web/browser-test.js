@@ -116,6 +116,20 @@ async function figures(page) {
     for (let waited = 0; !jungleRun() && waited < 15000; waited += 100) await sleep(100);
     await sleep(jungleRun() ? 6000 : 0);
     await page.screenshot({ path: path.join(outDir, 'phone.png') });
+    // Two fingers at once: one held on the action half, the other taps the pause button.
+    const cdp = await page.target().createCDPSession();
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const hold = { x: 800, y: 350, id: 1 }, tapPause = { x: 42, y: 42, id: 2 };
+    const pausesBefore = log.events.filter((e) => e.type === 'pause').length;
+    await touch('touchStart', [hold]);
+    await sleep(150);
+    await touch('touchStart', [hold, tapPause]);
+    await sleep(150);
+    await touch('touchEnd', [hold]);
+    await sleep(150);
+    await touch('touchEnd', []);
+    await sleep(500);
+    check(log.events.filter((e) => e.type === 'pause').length > pausesBefore, 'a second finger taps the pause button while the first is held');
     const saved = await page.evaluate(() => {
       try { return Array.from(FS.readFile('/data/quarndata.dat')); } catch (e) { return null; }
     });
@@ -161,6 +175,10 @@ async function figures(page) {
     await page.evaluate(() => window.quarnPage.reportTiming());
     desk.windowTiming = await timingLine;
     desk.pageLoopMedianMs = median(await page.evaluate(() => window.quarnPage.frameMs));
+    const pausesBefore2 = log.events.filter((e) => e.type === 'pause').length;
+    await page.keyboard.press('Escape');
+    await sleep(500);
+    check(log.events.filter((e) => e.type === 'pause').length > pausesBefore2, 'Escape pauses the level on a desktop browser');
     await page.screenshot({ path: path.join(outDir, 'desktop.png') });
     result.desktop = desk;
     const again = log.events.filter((e) => e.type === 'scene_load').map((e) => e.scene);
