@@ -23,6 +23,11 @@
   const status = document.getElementById('status');
   const canvas = document.getElementById('canvas');
 
+  // Phones have two to four screen pixels to the page's pixel; past two the game would draw
+  // (and rasterise its pictures) at sizes no one sees, at the cost of frames and memory.
+  const screenRatio = window.devicePixelRatio || 1;
+  if (screenRatio > 2) Object.defineProperty(window, 'devicePixelRatio', { get: function () { return 2; }, configurable: true });
+
   const page = {
     args: args,
     readyAt: -1,      // performance.now() when the data was in and the game could start
