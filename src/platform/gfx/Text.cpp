@@ -9,18 +9,32 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 #include <utility>
 
 namespace Quarn::Engine {
 namespace {
 
+/// The display face: titles, buttons and the HUD (fonts-league-spartan, SIL Open Font Licence).
+constexpr const char* kDisplayPattern = "League Spartan:style=Bold";
+constexpr const char* kDisplayFamily = "League Spartan";
+
 #ifdef __EMSCRIPTEN__
-// A page has no fonts of its own: the faces come with its data, where Debian keeps them
-// (the paths below), and no font configuration is asked.
-std::string findFont(const char*) { return {}; }
+// A page has no fonts of its own: the faces come with its data, at the paths Debian gives
+// them, and no font configuration is asked.
+std::string findFont(const char*, const char* family) {
+    const char* file = std::string_view(family) == kDisplayFamily ? "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf" : "";
+    if (SDL_RWops* f = *file ? SDL_RWFromFile(file, "rb") : nullptr) {
+        SDL_RWclose(f);
+        return file;
+    }
+    return {};
+}
 void FcFini() {}
 #else
-std::string findFont(const char* pattern) {
+/// The file of the face fontconfig matches to `pattern`, if its family begins with `family`
+/// (another family's metrics would move every layout).
+std::string findFont(const char* pattern, const char* family) {
     std::string out;
     if (!FcInit()) return out;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
@@ -31,11 +45,10 @@ std::string findFont(const char* pattern) {
     FcPattern* match = FcFontMatch(nullptr, pat, &result);
     if (match) {
         FcChar8* file = nullptr;
-        FcChar8* family = nullptr;
-        // Only a DejaVu face will do: another family's metrics would move every layout.
+        FcChar8* found = nullptr;
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-            FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-            std::string(reinterpret_cast<const char*>(family)).rfind("DejaVu Sans", 0) == 0)
+            FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch &&
+            std::string(reinterpret_cast<const char*>(found)).rfind(family, 0) == 0)
             out = reinterpret_cast<const char*>(file);
         FcPatternDestroy(match);
     }
@@ -49,6 +62,7 @@ struct FontStore {
     bool reported = false;
     std::string paths[2];
     bool looked[2] = {false, false};
+    bool display = false; ///< the bold face is the display face
     std::map<std::pair<int, bool>, TTF_Font*> open;
 };
 FontStore& store() {
@@ -64,7 +78,10 @@ const std::string& Fonts::path(bool bold) {
         // Both faces at once, then fontconfig lets go of its configuration.
         for (int i = 0; i < 2; ++i) {
             s.looked[i] = true;
-            s.paths[i] = findFont(i ? "DejaVu Sans:style=Bold" : "DejaVu Sans:style=Book");
+            // Bold text is set in the display face where it is installed.
+            if (i) s.paths[i] = findFont(kDisplayPattern, kDisplayFamily);
+            s.display = !s.paths[i].empty();
+            if (s.paths[i].empty()) s.paths[i] = findFont(i ? "DejaVu Sans:style=Bold" : "DejaVu Sans:style=Book", "DejaVu Sans");
             if (s.paths[i].empty()) {
                 const char* fallback = i ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
                                          : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -77,6 +94,11 @@ const std::string& Fonts::path(bool bold) {
         FcFini();
     }
     return s.paths[bold ? 1 : 0];
+}
+
+bool Fonts::displayFace() {
+    path(true);
+    return store().display;
 }
 
 TTF_Font* Fonts::get(int size, bool bold) {
