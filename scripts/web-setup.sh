@@ -5,7 +5,7 @@
 # `apt-get source` finds the libraries' sources). With --browser also Chromium, for the
 # browser test.
 set -euo pipefail
-packages=(emscripten dpkg-dev cmake make pkg-config python3 fonts-dejavu-core)
+packages=(emscripten dpkg-dev cmake make pkg-config python3 fonts-dejavu-core fonts-league-spartan)
 [ "${1:-}" = --browser ] && packages+=(chromium nodejs npm)
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"

@@ -297,6 +297,10 @@ private:
                 case SDL_WINDOWEVENT_MOVED: notePlace(); break;
 #ifdef __EMSCRIPTEN__
                 case SDL_WINDOWEVENT_HIDDEN: pauseApp(); break; // the page's tab is in the background
+                case SDL_WINDOWEVENT_SHOWN:
+                    paused_ = false;
+                    Audio::setMuted(false);
+                    break;
 #endif
                 default: break;
                 }
