@@ -38,6 +38,7 @@
     saves: 0,         // copies of the game's folder written to the browser's storage
     storageError: '',
     failed: '',
+    lastError: '',    // the game's last "quarn: ..." line
     reportTiming: function () { if (Module._quarn_report_timing) Module._quarn_report_timing(); },
   };
   window.quarnPage = page;
@@ -94,11 +95,15 @@
         if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
       }).catch(function () {});
     }
+    // main returns (with 0) once the frames run; another status means it could not start.
+    let status = 0;
     try {
-      Module.callMain(args);
+      status = Module.callMain(args);
     } catch (err) {
-      if (err !== 'unwind' && !(err && err.name === 'ExitStatus')) fail('The game stopped: ' + err);
+      fail('The game stopped: ' + err);
+      return;
     }
+    if (status) fail('The game could not start: ' + (page.lastError || 'status ' + status));
   }
 
   window.Module = {
@@ -106,7 +111,11 @@
     preRun: [mountStorage],
     quarnPersist: persist,
     print: function (text) { console.log(text); },
-    printErr: function (text) { console.error(text); },
+    printErr: function (text) {
+      if (text.startsWith('quarn: ')) page.lastError = text.slice(7);
+      console.error(text);
+    },
+    quarnStopped: function () { fail('The game stopped: ' + (page.lastError || 'the console says why')); },
     setStatus: function (text) {
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
       if (m) fill.style.width = (100 * Number(m[1]) / Math.max(1, Number(m[2]))).toFixed(1) + '%';

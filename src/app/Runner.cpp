@@ -412,6 +412,7 @@ int runInPage(const Options& o) {
         p.session.reportSceneFailure();
         if (p.options.timing) p.timing.report();
         std::fflush(nullptr);
+        EM_ASM({ if (Module.quarnStopped) Module.quarnStopped(); });
     };
     if (o.timing) p.timing.attach(wo);
     return Engine::runWindowLoop(p.session.engine, p.session.gui, wo);

@@ -192,6 +192,15 @@ async function figures(page) {
     await sleep(300);
     check(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none'),
           'a "turn your phone" hint when upright');
+
+    // 4. A game that cannot start says why on the page.
+    await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false });
+    await page.goto(url + '?scene=NoSuchScene', { waitUntil: 'load' });
+    await waitFor(page, 'window.quarnPage && (window.quarnPage.readyAt >= 0 || window.quarnPage.failed)', 30000, 'the page loads again');
+    await page.mouse.click(640, 360);
+    await waitFor(page, 'window.quarnPage.failed !== ""', 10000, 'a failed start is shown');
+    const shown = await page.evaluate(() => document.getElementById('status').textContent);
+    check(shown.includes('NoSuchScene'), 'the page shows why the game could not start ("' + shown + '")');
     fs.writeFileSync(path.join(outDir, 'console.txt'), log.lines.join('\n') + '\n');
   } finally {
     await browser.close();
