@@ -1,7 +1,7 @@
 #include "platform/gfx/Icon.h"
+#include "platform/gfx/Png.h"
 
 #include "platform/Files.h"
-#include "platform/gfx/Png.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,7 +96,10 @@ bool writePngRgba(const PictureImage& image, const std::string& path, std::strin
         return false;
     }
     std::vector<std::uint8_t> bytes;
-    if (!encodePng(image.rgba.data(), image.width, image.height, 4, 9, bytes, error)) return false;
+    if (!encodePng(image.rgba.data(), image.width, image.height, 4, 9, bytes)) {
+        error = "cannot encode the PNG";
+        return false;
+    }
     std::string why;
     if (!Files::writeAtomic(path, bytes.data(), bytes.size(), why)) {
         error = path + ": " + why;

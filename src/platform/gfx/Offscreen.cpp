@@ -1,9 +1,9 @@
 #include "platform/gfx/Offscreen.h"
+#include "platform/gfx/Png.h"
 
 #include "platform/Files.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Gui.h"
-#include "platform/gfx/Png.h"
 
 #include <SDL.h>
 
@@ -64,7 +64,10 @@ bool Offscreen::savePng(const std::string& path, std::string& error) const {
         }
     }
     std::vector<std::uint8_t> bytes;
-    if (!encodePng(rgb.data(), width_, height_, 3, 6, bytes, error)) return false;
+    if (!encodePng(rgb.data(), width_, height_, 3, 6, bytes)) {
+        error = "cannot encode the PNG";
+        return false;
+    }
     std::string why;
     if (!Files::writeAtomic(path, bytes.data(), bytes.size(), why)) {
         error = path + ": " + why;
