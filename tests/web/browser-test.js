@@ -150,7 +150,7 @@ async function figures(page) {
           (phone.storageError ? ', ' + phone.storageError : '') + ')');
     check(saved && saved.length > 17 && saved[0] === 0 && saved[1] === 1, 'the save file has the binary format\'s header');
     check(phone.loadToFirstFrameMs <= 3000, 'first frame within 3 s (' + Math.round(phone.loadToFirstFrameMs) + ' ms)');
-    check(phone.transferBytes <= 8 * 1024 * 1024, 'at most 8 MB transferred (' + (phone.transferBytes / 1048576).toFixed(2) + ' MB)');
+    check(phone.transferBytes <= 8 * 1024 * 1024, 'at most 8 MiB transferred (' + (phone.transferBytes / 1048576).toFixed(2) + ' MiB)');
 
     // 2. Reloaded in a desktop browser at 1280 x 720, started with a key: the saved progress is read back.
     log.events.length = 0;
