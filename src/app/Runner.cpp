@@ -267,6 +267,14 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
+/// Text for a JSON string: quotes, backslashes and control characters left out.
+std::string jsonText(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) out += c;
+    return out;
+}
+
 /// --timing in a window: the process's CPU time per frame shown, the main thread's (update,
 /// drawing, present; apart from the threads a software OpenGL driver rasterises on), and the
 /// peak memory.
@@ -282,6 +290,10 @@ public:
             return inner();
         };
         wo.frameCpu = [this](double s) { frameCpuMs_.push_back(static_cast<float>(s * 1000.0)); };
+        wo.rendererChosen = [this](const std::string& name, const std::string& why) {
+            renderer_ = name;
+            rendererWhy_ = why;
+        };
     }
     /// One JSON line on standard error, if any frame was shown.
     void report() const {
@@ -297,10 +309,11 @@ public:
         }
         std::fprintf(stderr,
                      "{\"windowTiming\":{\"frames\":%lld,\"seconds\":%.2f,\"framesPerSecond\":%.1f,\"cpuMsPerFrame\":%.3f,"
-                     "\"mainThreadMedianMs\":%.3f,\"mainThreadP99Ms\":%.3f,\"peakRssMB\":%.1f,\"peakPictureMB\":%.1f}}\n",
+                     "\"mainThreadMedianMs\":%.3f,\"mainThreadP99Ms\":%.3f,\"peakRssMB\":%.1f,\"peakPictureMB\":%.1f,"
+                     "\"renderer\":\"%s\",\"rendererChosenBy\":\"%s\"}}\n",
                      framesShown_, wall, static_cast<double>(framesShown_) / std::max(wall, 1e-9),
                      1000.0 * cpu / static_cast<double>(framesShown_), median, p99, peakRssMB(),
-                     static_cast<double>(peakPictureBytes_) / (1024.0 * 1024.0));
+                     static_cast<double>(peakPictureBytes_) / (1024.0 * 1024.0), jsonText(renderer_).c_str(), jsonText(rendererWhy_).c_str());
     }
 
 private:
@@ -308,6 +321,7 @@ private:
     std::chrono::steady_clock::time_point start_;
     long long framesShown_ = 0;
     std::size_t peakPictureBytes_ = 0; ///< the most the pictures' pixels took at once
+    std::string renderer_, rendererWhy_;
     std::vector<float> frameCpuMs_;
 };
 
@@ -358,6 +372,7 @@ int runInWindow(Session& s, const Options& o) {
     wo.width = o.width;
     wo.height = o.height;
     wo.sizeGiven = o.sizeGiven;
+    wo.renderer = o.renderer;
     wo.seconds = o.secondsGiven ? o.seconds : 0;
     Bot bot;
     long long windowFrame = 0;

@@ -154,7 +154,29 @@ Canvas::Canvas(SDL_Renderer* r, SDL_Surface* direct) : r_(r), direct_(direct) {
     white_ = textureFromRgba(r_, px.data(), disc.w, disc.h);
 }
 
+Canvas::Canvas(SDL_Renderer* r, SDL_Window* window) : Canvas(r, static_cast<SDL_Surface*>(nullptr)) {
+    window_ = window;
+    takeWindowSurface();
+}
+
 Canvas::~Canvas() = default;
+
+void Canvas::takeWindowSurface() {
+    if (!window_) return;
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888 && s->format->format != SDL_PIXELFORMAT_RGB888) s = nullptr;
+    if ((s != nullptr) != (direct_ != nullptr)) {
+        // Between drawing directly and through the renderer the pictures are kept differently.
+        for (auto& [k, sz] : sized_)
+            for (Tile& t : sz->tiles) freeTile(t);
+        sized_.clear();
+        proxies_.clear();
+        soft_.clear();
+        softBytes_ = 0;
+        if (!s) Log::write("Window: drawing through the renderer (the window's surface is not 32-bit xRGB)");
+    }
+    direct_ = s;
+}
 
 void Canvas::freeTile(Tile& t) {
     t.tex.reset();
@@ -200,7 +222,7 @@ Canvas::Sized* Canvas::sized(const std::string& name, int w, int h, bool whole, 
     return it->second.get();
 }
 
-bool Canvas::mayRasterise() const { return direct_ || unlimited_ > 0 || budgetMs_ > 0; }
+bool Canvas::mayRasterise() const { return !budgeted() || unlimited_ > 0 || budgetMs_ > 0; }
 
 void Canvas::spend(std::uint64_t since) {
     budgetMs_ -= 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - since) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -227,7 +249,7 @@ bool Canvas::makeTile(Sized& s, std::size_t index, bool texture) {
         if (clear || same) {
             t.state = clear ? Tile::State::Clear : Tile::State::Solid;
             t.solid = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, clear ? 0.0f : p[3] / 255.0f};
-            if (!direct_) spend(started);
+            if (budgeted()) spend(started);
             return true;
         }
     }
@@ -241,7 +263,7 @@ bool Canvas::makeTile(Sized& s, std::size_t index, bool texture) {
     }
     t.state = Tile::State::Pixels;
     pictureBytes_ += t.bytes;
-    if (!direct_) spend(started);
+    if (budgeted()) spend(started);
     return true;
 }
 
@@ -318,6 +340,24 @@ const Canvas::SoftEntry* Canvas::softTurned(const std::string& name, int w, int 
     return soft_.emplace(std::move(key), std::move(e)).first->second.get();
 }
 
+const Canvas::SoftEntry* Canvas::softProxy(const std::string& name) {
+    const std::string key = "\x04" + name;
+    auto it = soft_.find(key);
+    if (it != soft_.end()) {
+        it->second->lastUsed = frame_;
+        return it->second.get();
+    }
+    const PictureDef* def = Pictures::find(name);
+    if (!def) return nullptr;
+    const float k = std::min(kProxyDensity, kProxySide / std::max(def->size.x, def->size.y));
+    const int w = std::max(1, static_cast<int>(std::lround(def->size.x * k))), h = std::max(1, static_cast<int>(std::lround(def->size.y * k)));
+    auto e = std::make_unique<SoftEntry>();
+    e->img = SoftImage::from(rasteriseAt(*def, w, h));
+    e->lastUsed = frame_;
+    softBytes_ += e->img.px.size() * 4;
+    return soft_.emplace(key, std::move(e)).first->second.get();
+}
+
 const Canvas::SoftEntry* Canvas::softDiscOf(int size) {
     const std::string key = "\x02disc" + std::to_string(size);
     auto it = soft_.find(key);
@@ -382,6 +422,7 @@ void Canvas::drawFrame(const GuiModule& gui) {
         lastHeight_ = h;
     }
     budgetMs_ = kFrameBudgetMs;
+    takeWindowSurface();
     const Scene& s = Runtime::instance().activeScene();
     const CameraView cam = CameraView::of(s);
     dropStalePictures();
@@ -505,7 +546,11 @@ void Canvas::drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool
             }
             case Tile::State::Missing:
                 // Out of time this frame: the proxy, scaled, in the tile's place.
-                if (const Proxy* p = proxy(name); p && p->tex) {
+                if (direct_) {
+                    if (const SoftEntry* p = softProxy(name))
+                        softDrawScaled(target, p->img, at.x, at.y, at.w, at.h, static_cast<int>(std::floor(dst.x)), static_cast<int>(std::floor(dst.y)),
+                                       static_cast<int>(std::ceil(dst.x + dst.w)), static_cast<int>(std::ceil(dst.y + dst.h)), flipX, flipY, tint);
+                } else if (const Proxy* p = proxy(name); p && p->tex) {
                     const SDL_Rect clip{static_cast<int>(std::floor(dst.x)), static_cast<int>(std::floor(dst.y)),
                                         static_cast<int>(std::ceil(dst.x + dst.w)) - static_cast<int>(std::floor(dst.x)),
                                         static_cast<int>(std::ceil(dst.y + dst.h)) - static_cast<int>(std::floor(dst.y))};

@@ -16,6 +16,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Window;
 struct SDL_FPoint;
 struct SDL_FRect;
 
@@ -41,6 +42,10 @@ public:
     /// Draws through the renderer; with `direct` (the software renderer's own
     /// surface, 32-bit ARGB) the world is written into its pixels directly.
     explicit Canvas(SDL_Renderer* r, SDL_Surface* direct = nullptr);
+    /// A canvas of SDL's software renderer on a window: the world goes straight into the
+    /// window's surface (taken anew each frame, as it changes with the window's size), its
+    /// pictures made within each frame's time budget like a window's textures.
+    Canvas(SDL_Renderer* r, SDL_Window* window);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -92,6 +97,11 @@ private:
     const TextEntry* textTexture(const std::string& text, int size, bool bold, Color c);
     const SoftEntry* softPicture(const std::string& name, int w, int h);
     const SoftEntry* softDiscOf(int size);
+    const SoftEntry* softProxy(const std::string& name);
+    /// Whether making pictures counts against the frame's time budget (a window's frames).
+    bool budgeted() const { return !direct_ || window_; }
+    /// Takes the window's surface for this frame (software renderer on a window).
+    void takeWindowSurface();
     const SoftEntry* softTurned(const std::string& name, int w, int h, int halfDegrees, bool flipX, bool flipY, float pivotX, float pivotY);
     void drawWorld(const Scene& s, const CameraView& cam, int w, int h);
     void drawColliders(const Scene& s, const std::function<SDL_FPoint(Vec2)>& toScreen, float ppu);
@@ -109,6 +119,7 @@ private:
 
     SDL_Renderer* r_;
     SDL_Surface* direct_;
+    SDL_Window* window_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<SoftEntry>> soft_; // headless: turned pictures and discs
     std::size_t softBytes_ = 0;
     std::unordered_map<std::string, std::unique_ptr<Sized>> sized_;   // pictures at the sizes they are shown

@@ -53,6 +53,26 @@ void setIcon(SDL_Window* window) {
     }
 }
 
+/// The name of the OpenGL renderer of the current context (empty without one).
+std::string glRendererName() {
+    if (!SDL_GL_GetCurrentContext()) return "";
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+} // namespace
+
+/// Whether an OpenGL renderer's name is one of Mesa's software rasterisers.
+bool softwareRasteriser(const std::string& glRenderer) {
+    for (const char* s : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR "})
+        if (glRenderer.find(s) != std::string::npos) return true;
+    return false;
+}
+
+namespace {
+
 /// The window and its renderer, with the SDL subsystems they need. On failure ok() is false
 /// and one line on standard error says why.
 class Display {
@@ -83,11 +103,7 @@ public:
         }
         SDL_SetWindowMinimumSize(window_.get(), WindowPlace::kMinWidth, WindowPlace::kMinHeight);
         setIcon(window_.get());
-        const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
-        for (Uint32 f : attempts) {
-            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, f));
-            if (renderer_) break;
-        }
+        chooseRenderer(o);
         if (!renderer_) {
             std::fprintf(stderr, "quarn: cannot draw into the window: %s\n", SDL_GetError());
             return;
@@ -99,10 +115,15 @@ public:
         SDL_DisplayMode mode{};
         if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_.get())), &mode) == 0 && mode.refresh_rate > 0)
             refresh_ = mode.refresh_rate;
-        Log::write(std::string("Window: renderer ") + info.name + (vsync_ ? ", vsync at " + std::to_string(refresh_) + " Hz" : ", no vsync"));
+        software_ = std::string(info.name) == "software";
+        Log::write(std::string("Window: renderer ") + info.name + (vsync_ ? ", vsync at " + std::to_string(refresh_) + " Hz" : ", no vsync") +
+                   " (" + why_ + ")");
+        if (o.rendererChosen) o.rendererChosen(info.name, why_);
     }
 
     bool ok() const { return renderer_ != nullptr; }
+    /// SDL's software renderer: the world is written into the window's surface directly.
+    bool software() const { return software_; }
     SDL_Window* window() const { return window_.get(); }
     SDL_Renderer* renderer() const { return renderer_.get(); }
     bool controllers() const { return controllers_ && controllers_->ok(); }
@@ -114,19 +135,62 @@ public:
     const WindowPlace& place() const { return place_; }
 
 private:
+    void createSoftware() { renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE)); }
+    void createAccelerated() {
+        for (Uint32 f : {Uint32{SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC}, Uint32{SDL_RENDERER_ACCELERATED}}) {
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, f));
+            if (renderer_) return;
+        }
+    }
+
+    void chooseRenderer(const WindowOptions& o) {
+        const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (o.renderer == "software") {
+            why_ = "asked for";
+            createSoftware();
+        } else if (o.renderer == "gl") {
+            why_ = "asked for";
+            createAccelerated();
+        } else if (driver && *driver) {
+            why_ = std::string("SDL_RENDER_DRIVER=") + driver;
+            createAccelerated();
+        } else {
+            createAccelerated();
+            why_ = "accelerated";
+            if (renderer_) {
+                const std::string gl = glRendererName();
+                if (softwareRasteriser(gl)) {
+                    // Filling the screen on the CPU through OpenGL costs more than SDL's own software path.
+                    renderer_.reset();
+                    createSoftware();
+                    why_ = "OpenGL is " + gl + ", a software rasteriser";
+                } else if (!gl.empty()) {
+                    why_ = "OpenGL on " + gl;
+                }
+            }
+        }
+        if (!renderer_) {
+            // Whatever draws at all.
+            createAccelerated();
+            if (!renderer_) createSoftware();
+            why_ = "the only one that opened";
+        }
+    }
+
     SdlSubsystems video_{SDL_INIT_VIDEO | SDL_INIT_EVENTS};
     std::optional<SdlSubsystems> controllers_;
     SdlWindow window_;
     SdlRenderer renderer_;
-    bool vsync_ = false;
+    bool vsync_ = false, software_ = false;
     int refresh_ = 60;
+    std::string why_;
     WindowPlace place_;
 };
 
 /// The GUI draws into the window's renderer while this lives; its textures go before the renderer.
 class RendererAttached {
 public:
-    RendererAttached(GuiModule& gui, SDL_Renderer* r) : gui_(gui) { gui_.attachRenderer(r); }
+    RendererAttached(GuiModule& gui, const Display& d) : gui_(gui) { gui_.attachRenderer(d.renderer(), d.software() ? d.window() : nullptr); }
     ~RendererAttached() { gui_.attachRenderer(nullptr); }
     RendererAttached(const RendererAttached&) = delete;
     RendererAttached& operator=(const RendererAttached&) = delete;
@@ -399,9 +463,12 @@ int runWindowLoop(Runtime& engine, GuiModule& gui, const WindowOptions& o) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The software renderer's window surface reaches the screen through shared memory rather than
+    // through an OpenGL texture, which on a software OpenGL costs as much again as the drawing.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const Display display(o);
     if (!display.ok()) return 1;
-    const RendererAttached attached(gui, display.renderer());
+    const RendererAttached attached(gui, display);
     WindowLoop(engine, gui, display, o).run();
     return 0;
 }
