@@ -286,6 +286,7 @@ public:
         auto inner = wo.afterFrame;
         wo.afterFrame = [this, inner] {
             ++framesShown_;
+            if (Engine::GuiModule* g = Engine::GuiModule::current(); g && g->drewFrame()) ++framesDrawn_;
             if (Engine::GuiModule* g = Engine::GuiModule::current()) peakPictureBytes_ = std::max(peakPictureBytes_, g->pictureBytes());
             return inner();
         };
@@ -308,10 +309,10 @@ public:
             p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
         }
         std::fprintf(stderr,
-                     "{\"windowTiming\":{\"frames\":%lld,\"seconds\":%.2f,\"framesPerSecond\":%.1f,\"cpuMsPerFrame\":%.3f,"
+                     "{\"windowTiming\":{\"frames\":%lld,\"framesDrawn\":%lld,\"seconds\":%.2f,\"framesPerSecond\":%.1f,\"cpuMsPerFrame\":%.3f,"
                      "\"mainThreadMedianMs\":%.3f,\"mainThreadP99Ms\":%.3f,\"peakRssMB\":%.1f,\"peakPictureMB\":%.1f,"
                      "\"renderer\":\"%s\",\"rendererChosenBy\":\"%s\"}}\n",
-                     framesShown_, wall, static_cast<double>(framesShown_) / std::max(wall, 1e-9),
+                     framesShown_, framesDrawn_, wall, static_cast<double>(framesShown_) / std::max(wall, 1e-9),
                      1000.0 * cpu / static_cast<double>(framesShown_), median, p99, peakRssMB(),
                      static_cast<double>(peakPictureBytes_) / (1024.0 * 1024.0), jsonText(renderer_).c_str(), jsonText(rendererWhy_).c_str());
     }
@@ -319,7 +320,8 @@ public:
 private:
     double cpuBefore_;
     std::chrono::steady_clock::time_point start_;
-    long long framesShown_ = 0;
+    long long framesShown_ = 0; ///< frames run (a frozen, unchanged scene is not drawn again)
+    long long framesDrawn_ = 0;
     std::size_t peakPictureBytes_ = 0; ///< the most the pictures' pixels took at once
     std::string renderer_, rendererWhy_;
     std::vector<float> frameCpuMs_;

@@ -2,6 +2,7 @@
 
 #include "platform/Runtime.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "platform/gfx/Animator.h"
 #include "platform/gfx/Effects.h"
 #include "platform/gfx/Gui.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 
 namespace Quarn::Engine {
 namespace {
@@ -42,6 +44,9 @@ SdlTexture textureFromRgba(SDL_Renderer* r, const std::uint8_t* rgba, int w, int
     return t;
 }
 
+
+} // namespace
+
 /// Things of the world in drawing order.
 struct WorldItem {
     float z;
@@ -50,8 +55,6 @@ struct WorldItem {
     SpriteRenderer* sprite;
     const ParticleEmitter* emitter;
 };
-
-} // namespace
 
 namespace {
 Vec2 gCameraShift{0, 0};
@@ -89,6 +92,73 @@ CameraView CameraView::of(const Scene& s) {
     return v;
 }
 
+namespace {
+/// What the world shows, in drawing order: the sprites with pictures and the particle emitters.
+std::vector<WorldItem> worldItems(const Scene& s) {
+    std::vector<WorldItem> items;
+    items.reserve(256);
+    std::size_t seq = 0;
+    // An object made during this frame is drawn from the next, once its components have
+    // started and set it up (a parallax piece takes its size and place in its start).
+    auto setUp = [](const SceneObject& o) {
+        for (const SceneObject* a = &o; a; a = a->parent())
+            for (auto& c : a->components())
+                if (c->enabled && !c->started() && !c->destroyPending()) return false;
+        return true;
+    };
+    for (auto& o : s.objects()) {
+        if (!o->activeInHierarchy() || o->destroyPending()) continue;
+        bool checked = false, ready = true;
+        for (auto& c : o->components()) {
+            if (!c->enabled || c->destroyPending()) continue;
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()))
+                if (!sr->picture.empty() && !checked) {
+                    checked = true;
+                    ready = setUp(*o);
+                }
+            if (!ready) break;
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()))
+                if (!sr->picture.empty()) items.push_back({o->position().z, sr->order, seq++, sr, nullptr});
+        }
+    }
+    for (const ParticleEmitter* e : ParticleEmitter::all()) {
+        if (!e || e->destroyPending() || !e->objectPtr() || e->object().scene() != &s) continue;
+        if (!e->enabled || !e->object().activeInHierarchy() || e->particles().empty()) continue;
+        items.push_back({e->object().position().z, 0, seq++, nullptr, e});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.z != b.z) return a.z > b.z; // farther first
+        if (a.order != b.order) return a.order < b.order;
+        return a.seq < b.seq;
+    });
+
+    return items;
+}
+
+/// A running digest of what a frame shows (FNV-1a over the values' bytes).
+class Digest {
+public:
+    template <typename T>
+    void add(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        bytes(&v, sizeof v);
+    }
+    void add(const std::string& t) {
+        add(t.size());
+        bytes(t.data(), t.size());
+    }
+    std::uint64_t value() const { return h_; }
+
+private:
+    void bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
+    }
+    std::uint64_t h_ = 14695981039346656037ull;
+};
+
+} // namespace
+
 std::size_t Canvas::TextKeyHash::operator()(const TextKey& k) const {
     return std::hash<std::string>()(k.text) ^ (static_cast<std::size_t>(k.size) * 2654435761u) ^ (k.bold ? 0x9e3779b9u : 0u) ^
            (static_cast<std::size_t>(k.rgb) << 7);
@@ -117,6 +187,8 @@ constexpr double kLargePixels = 256.0 * 256.0;
 constexpr double kLargeBudget = 2.5 * 1024 * 1024;
 /// The proxy's longest side and most pixels a unit.
 constexpr float kProxySide = 128, kProxyDensity = 16;
+/// A frozen frame that would come out the same is drawn again after this many milliseconds.
+constexpr Uint64 kKeptFrameMs = 500;
 } // namespace
 
 struct Canvas::Tile {
@@ -405,8 +477,32 @@ void Canvas::preload(const Scene& s) {
     (void)s;
 }
 
+std::uint64_t Canvas::frameDigest(const CameraView& cam, const std::vector<WorldItem>& items, const std::vector<GuiCommand>& cmds, int w,
+                                  int h) const {
+    Digest d;
+    d.add(w), d.add(h), d.add(cam.centre), d.add(cam.height), d.add(cam.background);
+    d.add(Pictures::generation());
+    for (const WorldItem& it : items) {
+        if (it.emitter) {
+            for (const auto& p : it.emitter->particles()) d.add(p.pos), d.add(p.size), d.add(p.color);
+            continue;
+        }
+        const SpriteRenderer& sr = *it.sprite;
+        const SceneObject& o = sr.object();
+        d.add(sr.picture.name), d.add(o.position()), d.add(o.rotation()), d.add(o.lossyScale()), d.add(DrawView::bodyOffset(o));
+        d.add(sr.flipX), d.add(sr.tint), d.add(Effects::flashOf(sr));
+    }
+    for (const Effects::Spark& p : Effects::sparks()) d.add(p.pos), d.add(p.size), d.add(p.color);
+    for (const GuiCommand& c : cmds) {
+        d.add(c.kind), d.add(c.rect), d.add(c.color), d.add(c.radius), d.add(c.border), d.add(c.borderWidth), d.add(c.shadow);
+        d.add(c.backing), d.add(c.text), d.add(c.picture.name), d.add(c.alignment), d.add(c.fontSize), d.add(c.bold), d.add(c.fit);
+    }
+    if (PhysicsModule* pm = PhysicsModule::current()) d.add(pm->debugDraw);
+    return d.value();
+}
+
 void Canvas::drawFrame(const GuiModule& gui) {
-    ++frame_;
+    drew_ = true;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r_, &w, &h);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
@@ -421,10 +517,26 @@ void Canvas::drawFrame(const GuiModule& gui) {
         lastWidth_ = w;
         lastHeight_ = h;
     }
-    budgetMs_ = kFrameBudgetMs;
-    takeWindowSurface();
     const Scene& s = Runtime::instance().activeScene();
     const CameraView cam = CameraView::of(s);
+    const std::vector<WorldItem> items = worldItems(s);
+    if (keepsFrames_) {
+        // A frozen scene whose frame would come out as the last one shown is not drawn again
+        // (a low rate apart, in case the window lost what it showed unseen).
+        const std::uint64_t digest = frameDigest(cam, items, gui.overlayCommands(), w, h);
+        const Uint64 now = SDL_GetTicks64();
+        if (Time::timeScale() == 0 && !redrawNext_ && lastComplete_ && digest == lastDigest_ && now - lastDrawnMs_ < kKeptFrameMs) {
+            drew_ = false;
+            return;
+        }
+        lastDigest_ = digest;
+        lastDrawnMs_ = now;
+        redrawNext_ = false;
+    }
+    ++frame_;
+    complete_ = unlimited_ == 0;
+    budgetMs_ = kFrameBudgetMs;
+    takeWindowSurface();
     dropStalePictures();
     if (direct_) {
         // The world goes straight into the surface; the GUI after it through the renderer.
@@ -435,9 +547,10 @@ void Canvas::drawFrame(const GuiModule& gui) {
         SDL_SetRenderDrawColor(r_, byte(cam.background.r), byte(cam.background.g), byte(cam.background.b), 255);
         SDL_RenderClear(r_);
     }
-    drawWorld(s, cam, w, h);
+    drawWorld(s, cam, w, h, items);
     drawOverlay(gui.overlayCommands());
     if (unlimited_ > 0) --unlimited_;
+    lastComplete_ = complete_;
     releaseUnused();
 
 }
@@ -546,6 +659,7 @@ void Canvas::drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool
             }
             case Tile::State::Missing:
                 // Out of time this frame: the proxy, scaled, in the tile's place.
+                complete_ = false;
                 if (direct_) {
                     if (const SoftEntry* p = softProxy(name))
                         softDrawScaled(target, p->img, at.x, at.y, at.w, at.h, static_cast<int>(std::floor(dst.x)), static_cast<int>(std::floor(dst.y)),
@@ -564,47 +678,10 @@ void Canvas::drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool
         }
 }
 
-void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
+void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h, const std::vector<WorldItem>& items) {
     const float ppu = cam.scale(h);
     const float halfW = static_cast<float>(w) / 2, halfH = static_cast<float>(h) / 2;
     auto toScreen = [&](Vec2 p) { return SDL_FPoint{(p.x - cam.centre.x) * ppu + halfW, halfH - (p.y - cam.centre.y) * ppu}; };
-
-    std::vector<WorldItem> items;
-    items.reserve(256);
-    std::size_t seq = 0;
-    // An object made during this frame is drawn from the next, once its components have
-    // started and set it up (a parallax piece takes its size and place in its start).
-    auto setUp = [](const SceneObject& o) {
-        for (const SceneObject* a = &o; a; a = a->parent())
-            for (auto& c : a->components())
-                if (c->enabled && !c->started() && !c->destroyPending()) return false;
-        return true;
-    };
-    for (auto& o : s.objects()) {
-        if (!o->activeInHierarchy() || o->destroyPending()) continue;
-        bool checked = false, ready = true;
-        for (auto& c : o->components()) {
-            if (!c->enabled || c->destroyPending()) continue;
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()))
-                if (!sr->picture.empty() && !checked) {
-                    checked = true;
-                    ready = setUp(*o);
-                }
-            if (!ready) break;
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()))
-                if (!sr->picture.empty()) items.push_back({o->position().z, sr->order, seq++, sr, nullptr});
-        }
-    }
-    for (const ParticleEmitter* e : ParticleEmitter::all()) {
-        if (!e || e->destroyPending() || !e->objectPtr() || e->object().scene() != &s) continue;
-        if (!e->enabled || !e->object().activeInHierarchy() || e->particles().empty()) continue;
-        items.push_back({e->object().position().z, 0, seq++, nullptr, e});
-    }
-    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
-        if (a.z != b.z) return a.z > b.z; // farther first
-        if (a.order != b.order) return a.order < b.order;
-        return a.seq < b.seq;
-    });
 
     if (!direct_) {
         // What the large pictures' parts on the screen would take at the shown size.

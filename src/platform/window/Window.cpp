@@ -344,7 +344,10 @@ private:
                     paused_ = false;
                     Audio::setMuted(false);
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN: gui_.redrawNext(); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    gui_.redrawNext();
                     syncSizes();
                     notePlace();
                     break;
@@ -380,7 +383,7 @@ private:
         const double cpu0 = o_.frameCpu ? threadCpuSeconds() : 0.0;
         Audio::advance(dt);
         engine_.frame(dt);
-        SDL_RenderPresent(display_.renderer());
+        if (gui_.drewFrame()) SDL_RenderPresent(display_.renderer());
         if (o_.frameCpu) o_.frameCpu(threadCpuSeconds() - cpu0);
         clock_.presented();
     }
