@@ -803,4 +803,18 @@ ClipPtr synthesizeMusic(const std::string& name, const MusicDesc& desc) {
     return std::make_shared<const AudioClip>(name, std::move(buf), 2);
 }
 
+void checkMusic(const MusicDesc& desc) {
+    for (std::size_t t = 0; t < desc.tracks.size(); ++t) (void)parsePattern(desc.tracks[t].pattern, desc.tracks[t].instrument, t);
+}
+
+ClipPtr lazyEffect(const std::string& name, const EffectDesc& desc) {
+    return std::make_shared<const AudioClip>(name, 1, frames(desc.duration), [name, desc] { return synthesizeEffect(name, desc)->samples(); });
+}
+
+ClipPtr lazyMusic(const std::string& name, const MusicDesc& desc) {
+    checkMusic(desc);
+    return std::make_shared<const AudioClip>(name, 2, musicLengthFrames(desc.bpm, desc.beats),
+                                             [name, desc] { return synthesizeMusic(name, desc)->samples(); });
+}
+
 } // namespace Quarn::Engine
