@@ -260,31 +260,42 @@ public:
 
     /// Waits as the target frame rate asks when vsync does not pace the frames (no vsync, a
     /// faster display, or a hidden window).
-    void pace(bool minimised) const {
+    void pace(bool minimised) {
         const int target = Time::targetFrameRate();
         if (target > 0 && (!vsync_ || minimised || refresh_ > target * 1.05)) {
             const double frame = 1.0 / target;
             const double margin = vsync_ && !minimised ? 0.5 / refresh_ : 0.0;
-            waitUntil(last_ + frame - margin);
+            // Frames start on a steady beat, one frame apart (what happens between the wait
+            // and the next frame's start does not slow it); a frame late by more than a
+            // frame starts the beat afresh.
+            next_ = std::max(next_ + frame, last_ + frame * 0.5);
+            if (next_ < now() - frame) next_ = now();
+            waitUntil(next_ - margin);
         } else if (target <= 0 && (!vsync_ || minimised)) {
             SDL_Delay(minimised ? 10 : 0);
         }
     }
 
 private:
-    /// Sleeps most of the way to `until` (seconds on this clock), then spins.
+    /// Sleeps most of the way to `until` (seconds on this clock), then spins the last fraction
+    /// of a millisecond (the kernel's sleeps end within about a tenth of one here; spinning
+    /// longer costs a good share of a core at 60 frames a second).
     void waitUntil(double until) const {
         for (;;) {
             const double left = until - now();
             if (left <= 0) return;
-            if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.0015) * 1000));
+            if (left > 0.0004) {
+                const double sleep = left - 0.0003;
+                timespec t{static_cast<time_t>(sleep), static_cast<long>((sleep - std::floor(sleep)) * 1e9)};
+                nanosleep(&t, nullptr);
+            }
         }
     }
 
     const Uint64 freq_ = SDL_GetPerformanceFrequency();
     bool vsync_;
     int refresh_;
-    double last_ = 0, last2_ = 0, started_ = 0, frameStart_ = 0;
+    double last_ = 0, last2_ = 0, started_ = 0, frameStart_ = 0, next_ = 0;
     int quickPresents_ = 0;
 };
 
