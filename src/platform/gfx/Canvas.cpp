@@ -194,6 +194,7 @@ constexpr Uint64 kKeptFrameMs = 500;
 struct Canvas::Tile {
     enum class State : std::uint8_t { Missing, Clear, Solid, Pixels } state = State::Missing;
     Color solid{0, 0, 0, 0};
+    bool opaque = false;        ///< every pixel opaque: drawn without blending (when untinted)
     SdlTexture tex;             ///< windows
     SoftImage img;              ///< headless
     std::size_t bytes = 0;
@@ -331,6 +332,13 @@ bool Canvas::makeTile(Sized& s, std::size_t index, bool texture) {
     } else {
         t.tex = textureFromRgba(r_, img.rgba.data(), img.width, img.height);
         if (!t.tex) Log::write("Picture " + s.name + ": cannot make a texture: " + SDL_GetError());
+        // An opaque tile (a sky, the inside of the ground) is copied without blending: on a
+        // renderer that fills on the CPU, blending reads every pixel under it as well.
+        // The gutter is left out: only the tile's own pixels are drawn.
+        t.opaque = tw > 0 && th > 0;
+        for (int y = g; y < g + th && t.opaque; ++y)
+            for (int x = g; x < g + tw && t.opaque; ++x)
+                t.opaque = img.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) + static_cast<std::size_t>(x)) * 4 + 3] == 255;
         t.bytes = t.tex ? img.rgba.size() : 0;
     }
     t.state = Tile::State::Pixels;
@@ -644,6 +652,8 @@ void Canvas::drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool
                     softDraw(target, t.img, dst.x, dst.y, 0, 0, flipX, flipY, tint, flash);
                 } else if (t.tex) {
                     tintTexture(t.tex.get(), tint);
+                    const SDL_BlendMode mode = t.opaque && tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+                    SDL_SetTextureBlendMode(t.tex.get(), mode);
                     const SDL_Rect src{s->gutter, s->gutter, tw, th};
                     if (flip == 0) SDL_RenderCopyF(r_, t.tex.get(), &src, &dst);
                     else SDL_RenderCopyExF(r_, t.tex.get(), &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -652,7 +662,7 @@ void Canvas::drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool
                         SDL_SetTextureBlendMode(t.tex.get(), SDL_BLENDMODE_ADD);
                         tintTexture(t.tex.get(), {flash.r, flash.g, flash.b, flash.a});
                         SDL_RenderCopyExF(r_, t.tex.get(), &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-                        SDL_SetTextureBlendMode(t.tex.get(), SDL_BLENDMODE_BLEND);
+                        SDL_SetTextureBlendMode(t.tex.get(), mode);
                     }
                 }
                 break;
