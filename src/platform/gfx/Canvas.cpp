@@ -188,7 +188,7 @@ constexpr double kLargeBudget = 2.5 * 1024 * 1024;
 /// The proxy's longest side and most pixels a unit.
 constexpr float kProxySide = 128, kProxyDensity = 16;
 /// A frozen frame that would come out the same is drawn again after this many milliseconds.
-constexpr Uint64 kKeptFrameMs = 500;
+constexpr Uint64 kKeptFrameMs = 2000;
 } // namespace
 
 struct Canvas::Tile {

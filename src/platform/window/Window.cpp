@@ -259,7 +259,7 @@ public:
     }
 
     /// Waits as the target frame rate asks when vsync does not pace the frames (no vsync, a
-    /// faster display, or a hidden window).
+    /// faster display, a hidden window, or a frame that presented nothing).
     void pace(bool minimised) {
         const int target = Time::targetFrameRate();
         if (target > 0 && (!vsync_ || minimised || refresh_ > target * 1.05)) {
@@ -328,7 +328,8 @@ public:
                 closed = true;
                 break;
             }
-            clock_.pace(display_.minimised());
+            // A frame not drawn (nothing changed) is not paced by a present's vsync either.
+            clock_.pace(display_.minimised() || !gui_.drewFrame());
         }
         remember();
         if (closed) engine_.appQuit();
@@ -394,9 +395,10 @@ private:
         const double cpu0 = o_.frameCpu ? threadCpuSeconds() : 0.0;
         Audio::advance(dt);
         engine_.frame(dt);
-        if (gui_.drewFrame()) SDL_RenderPresent(display_.renderer());
+        const bool drawn = gui_.drewFrame();
+        if (drawn) SDL_RenderPresent(display_.renderer());
         if (o_.frameCpu) o_.frameCpu(threadCpuSeconds() - cpu0);
-        clock_.presented();
+        if (drawn) clock_.presented();
     }
 
     void pauseApp() {
