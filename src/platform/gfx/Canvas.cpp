@@ -171,6 +171,43 @@ struct Canvas::SoftEntry {
 };
 
 namespace {
+/// The parts of a tile's own pixels (w x h from (g, g) of the image) that are not all clear,
+/// in blocks of 32 pixels joined along each row of blocks, each reaching one pixel into the
+/// clear blocks beside it (so that a scaled copy blends into them as the whole tile's would).
+std::vector<SDL_Rect> paintedParts(const PictureImage& img, int g, int w, int h) {
+    constexpr int kBlock = 32;
+    std::vector<SDL_Rect> out;
+    const int cols = (w + kBlock - 1) / kBlock, rows = (h + kBlock - 1) / kBlock;
+    std::vector<char> painted(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), 0);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = img.rgba.data() + (static_cast<std::size_t>(y + g) * static_cast<std::size_t>(img.width) + static_cast<std::size_t>(g)) * 4;
+        for (int x = 0; x < w; ++x)
+            if (row[x * 4 + 3] != 0) painted[static_cast<std::size_t>(y / kBlock) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(x / kBlock)] = 1;
+    }
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols;) {
+            if (!painted[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)]) {
+                ++c;
+                continue;
+            }
+            int e = c;
+            while (e < cols && painted[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(e)]) ++e;
+            // Up or down only where the blocks there are all clear: painted rows of blocks meet
+            // edge to edge, never drawn twice.
+            auto clearRow = [&](int rr) {
+                if (rr < 0 || rr >= rows) return true;
+                for (int k = c; k < e; ++k)
+                    if (painted[static_cast<std::size_t>(rr) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(k)]) return false;
+                return true;
+            };
+            const int x0 = std::max(0, c * kBlock - 1), x1 = std::min(w, e * kBlock + 1);
+            const int y0 = std::max(0, r * kBlock - (clearRow(r - 1) ? 1 : 0)), y1 = std::min(h, (r + 1) * kBlock + (clearRow(r + 1) ? 1 : 0));
+            out.push_back({x0, y0, x1 - x0, y1 - y0});
+            c = e;
+        }
+    return out;
+}
+
 /// Large pictures are made and kept in squares of this many pixels, so that only the
 /// parts on the screen take memory.
 constexpr int kTile = 254; // with a pixel of gutter around, 256: textures of whole 64-pixel blocks waste nothing
@@ -195,6 +232,9 @@ struct Canvas::Tile {
     enum class State : std::uint8_t { Missing, Clear, Solid, Pixels } state = State::Missing;
     Color solid{0, 0, 0, 0};
     bool opaque = false;        ///< every pixel opaque: drawn without blending (when untinted)
+    /// Textures: the parts of the tile (its own pixels, from its top-left) that hold anything,
+    /// in blocks joined along their rows; copied part by part, the clear rest left unfilled.
+    std::vector<SDL_Rect> parts;
     SdlTexture tex;             ///< windows
     SoftImage img;              ///< headless
     std::size_t bytes = 0;
@@ -334,6 +374,7 @@ bool Canvas::makeTile(Sized& s, std::size_t index, bool texture) {
         if (!t.tex) Log::write("Picture " + s.name + ": cannot make a texture: " + SDL_GetError());
         // An opaque tile (a sky, the inside of the ground) is copied without blending: on a
         // renderer that fills on the CPU, blending reads every pixel under it as well.
+        t.parts = paintedParts(img, g, tw, th);
         // The gutter is left out: only the tile's own pixels are drawn.
         t.opaque = tw > 0 && th > 0;
         for (int y = g; y < g + th && t.opaque; ++y)
@@ -654,14 +695,23 @@ void Canvas::drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool
                     tintTexture(t.tex.get(), tint);
                     const SDL_BlendMode mode = t.opaque && tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
                     SDL_SetTextureBlendMode(t.tex.get(), mode);
-                    const SDL_Rect src{s->gutter, s->gutter, tw, th};
-                    if (flip == 0) SDL_RenderCopyF(r_, t.tex.get(), &src, &dst);
-                    else SDL_RenderCopyExF(r_, t.tex.get(), &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+                    auto copy = [&] {
+                        for (const SDL_Rect& part : t.parts) {
+                            const SDL_Rect src{s->gutter + part.x, s->gutter + part.y, part.w, part.h};
+                            // The part's place within the tile's, mirrored with it.
+                            const int ox = flipX ? tw - part.x - part.w : part.x, oy = flipY ? th - part.y - part.h : part.y;
+                            const SDL_FRect to{dst.x + static_cast<float>(ox) * kx, dst.y + static_cast<float>(oy) * ky, static_cast<float>(part.w) * kx,
+                                               static_cast<float>(part.h) * ky};
+                            if (flip == 0) SDL_RenderCopyF(r_, t.tex.get(), &src, &to);
+                            else SDL_RenderCopyExF(r_, t.tex.get(), &src, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+                        }
+                    };
+                    copy();
                     if (flash.a > 0) {
                         // The hit flash: the same pixels again, added in the flash's colour.
                         SDL_SetTextureBlendMode(t.tex.get(), SDL_BLENDMODE_ADD);
                         tintTexture(t.tex.get(), {flash.r, flash.g, flash.b, flash.a});
-                        SDL_RenderCopyExF(r_, t.tex.get(), &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+                        copy();
                         SDL_SetTextureBlendMode(t.tex.get(), mode);
                     }
                 }
