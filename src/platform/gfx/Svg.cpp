@@ -6,7 +6,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <future>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -104,10 +103,8 @@ std::array<float, 4> beyond(const std::string& doc, const Frame& f, float tolera
     const float unit = 4; // user units a pixel
     const float x0 = f.minX, y0 = f.minY, x1 = f.minX + f.width, y1 = f.minY + f.height;
     const int across = std::max(1, static_cast<int>(std::ceil(reach / unit)));
-    // The four sides are independent looks at the same document: taken side by side on
-    // threads of their own (each draws the whole document once, most of a picture's load).
-    auto look = [&](int side) {
-        float far = 0;
+    for (int side = 0; side < 4; ++side) {
+        if (!(sides & (1u << side))) continue;
         // A strip beyond the side, from the tolerance out to the reach; the corners go with top and bottom.
         float a0, b0, a1, b1;
         if (side == 0) a0 = x0 - tolerance - reach, a1 = x0 - tolerance, b0 = y0, b1 = y1;
@@ -119,21 +116,15 @@ std::array<float, 4> beyond(const std::string& doc, const Frame& f, float tolera
         const int w = vertical ? across : along, h = vertical ? along : across;
         Image img;
         std::string error;
-        if (!rasterise(framed(doc, f, a0, b0, a1, b1, w, h), w, h, img, error)) return far;
+        if (!rasterise(framed(doc, f, a0, b0, a1, b1, w, h), w, h, img, error)) continue;
         // The farthest painted pixel from the side.
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 if (img.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 + 3] < 24) continue;
                 const int k = side == 0 ? w - 1 - x : side == 2 ? x : side == 1 ? h - 1 - y : y;
-                far = std::max(far, tolerance + (static_cast<float>(k) + 1) * reach / static_cast<float>(across));
+                out[static_cast<std::size_t>(side)] = std::max(out[static_cast<std::size_t>(side)], tolerance + (static_cast<float>(k) + 1) * reach / static_cast<float>(across));
             }
-        return far;
-    };
-    std::array<std::future<float>, 4> looks;
-    for (int side = 0; side < 4; ++side)
-        if (sides & (1u << side)) looks[static_cast<std::size_t>(side)] = std::async(std::launch::async, look, side);
-    for (int side = 0; side < 4; ++side)
-        if (looks[static_cast<std::size_t>(side)].valid()) out[static_cast<std::size_t>(side)] = looks[static_cast<std::size_t>(side)].get();
+    }
     return out;
 }
 
