@@ -97,7 +97,7 @@ void Boss::onGUI() {
     const int W = Screen::width(), H = Screen::height();
     const RectInt bar = barRect(W, H);
     // The frame around the bar's rectangle (which stays as it is), the icon over its left end,
-    // the name beneath.
+    // the name before it on the same line (beneath it lies the powerup button).
     if (uiframe.a > 0) {
         const int m = std::max(2, bar.h / 9);
         Gui::drawRoundRect({bar.x - m, bar.y - m, bar.w + 2 * m, bar.h + 2 * m}, static_cast<float>(bar.h) / 3,
@@ -107,18 +107,17 @@ void Boss::onGUI() {
     // The health can fall below zero; a fill of no width is not drawn.
     const RectInt fill = fillRect(W, H, currentHealth, maxHealth);
     if (fill.w > 0) Gui::drawTexture(fill, uihealth);
-    if (!uiicon.empty()) {
-        const int side = bar.h * 3 / 2;
-        Gui::drawTexture({bar.x - side * 2 / 3, bar.y + (bar.h - side) / 2, side, side}, uiicon);
-    }
+    const int side = bar.h * 3 / 2;
+    if (!uiicon.empty()) Gui::drawTexture({bar.x - side * 2 / 3, bar.y + (bar.h - side) / 2, side, side}, uiicon);
     if (!uiname.empty()) {
         GuiStyle name;
         name.textColor = {1, 0.86f, 0.82f, 1};
         name.bold = true;
         name.fontSize = std::max(10, bar.h * 6 / 10);
-        name.alignment = TextAnchor::UpperRight;
+        name.alignment = TextAnchor::MiddleRight;
         name.textShadow = {0, 0, 0, 0.7f};
-        Gui::label({bar.x, bar.y + bar.h + std::max(3, bar.h / 6), bar.w, bar.h}, uiname, name);
+        const int right = bar.x - (uiicon.empty() ? bar.h / 3 : side * 2 / 3 + bar.h / 4);
+        Gui::label({right - W / 4, bar.y, W / 4, bar.h}, uiname, name);
     }
 }
 
