@@ -6,8 +6,10 @@
 // reads each prompt a moment and taps the button that dismisses it (on the last
 // one, the button on to the menu); on the menu it taps a level's button, and in
 // a beaten level's mode panel the first run it offers. With powerups it picks and
-// fires them (BotPowerups); a boss on screen is fought by the rules of BotBoss.
+// fires them (BotPowerups); a boss on screen is fought by the rules of BotBoss. In
+// the Desert it also minds what only the Desert has (BotDesert).
 #include "app/BotBoss.h"
+#include "app/BotDesert.h"
 #include "app/BotPowerups.h"
 #include "platform/Live.h"
 #include "platform/Math.h"
@@ -57,6 +59,7 @@ private:
     std::vector<Engine::Handle<Engine::SceneObject>> hazards_, targets_;
     BotPowerups powerups_; ///< what it does with powerups (BotPowerups.cpp)
     BotBoss boss_;         ///< the fight with a boss on screen (BotBoss.cpp)
+    BotDesert desert_;     ///< what it does in the Desert (BotDesert.cpp)
 };
 
 } // namespace Quarn::App
