@@ -113,7 +113,7 @@ row p_soft "$(measure p_soft 15 -- "$quarn" --scene Jungle --size 1280x720 --sec
 row p_gl "$(measure p_gl 15 -- "$quarn" --scene Jungle --size 1280x720 --seconds $((warm + 45)) --renderer gl --data-dir "$work/data-p_gl")"
 # The renderer chosen with no --renderer and no SDL_RENDER_DRIVER.
 "$quarn" --scene Jungle --size 1280x720 --seconds 3 --timing --data-dir "$work/data-auto" >"$work/auto.log" 2>&1 || true
-chosen=$(sed -n 's/.*"renderer":"\([^"]*\)","rendererChosenBy":"\([^"]*\)".*/\1 (\2)/p' "$work/auto.log" | tail -1)
+chosen=$(sed -n 's/.*"peakRssMB":\([0-9.]*\).*"renderer":"\([^"]*\)","rendererChosenBy":"\([^"]*\)".*/\2 (\3; peak \1 MB with the look at OpenGL)/p' "$work/auto.log" | tail -1)
 
 # Headless: 5 minutes of Jungle bot play, the whole process timed (start-up included); median of 5.
 hl=()

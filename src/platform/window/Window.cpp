@@ -13,6 +13,12 @@
 
 #include <SDL.h>
 
+#include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -53,13 +59,58 @@ void setIcon(SDL_Window* window) {
     }
 }
 
-/// The name of the OpenGL renderer of the current context (empty without one).
-std::string glRendererName() {
-    if (!SDL_GL_GetCurrentContext()) return "";
-    using GetString = const unsigned char* (*)(unsigned);
-    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
-    return name ? reinterpret_cast<const char*>(name) : "";
+/// The name of the OpenGL renderer (GL_RENDERER) this display offers, asked in a child process
+/// before this one opens its display: a context made for the question on a hidden window, in a
+/// process of its own, so that the driver it loads (tens of megabytes for a software one) never
+/// counts in this one. Empty without OpenGL, or without an answer within a few seconds.
+std::string probeGlRenderer() {
+    int fds[2];
+    if (pipe(fds) != 0) return "";
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return "";
+    }
+    if (pid == 0) {
+        // The child: its own display connection, one question, and out without running any
+        // of the parent's exit hooks.
+        close(fds[0]);
+        std::string name;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            if (SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)) {
+                if (SDL_GL_CreateContext(w)) { // let go with the process
+                    using GetString = const unsigned char* (*)(unsigned);
+                    if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
+                        if (const unsigned char* n = get(0x1F01 /* GL_RENDERER */)) name = reinterpret_cast<const char*>(n);
+                }
+            }
+        }
+        if (!name.empty() && write(fds[1], name.data(), name.size()) < 0) name.clear();
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    const Uint64 until = SDL_GetTicks64() + 5000;
+    for (;;) {
+        const Uint64 now = SDL_GetTicks64();
+        pollfd p{fds[0], POLLIN, 0};
+        if (now >= until || poll(&p, 1, static_cast<int>(until - now)) <= 0) {
+            kill(pid, SIGKILL); // no answer: taken as no OpenGL
+            out.clear();
+            break;
+        }
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        out.append(buf, static_cast<std::size_t>(n));
+        if (out.size() > 4096) break;
+    }
+    close(fds[0]);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return out;
 }
 
 } // namespace
@@ -155,18 +206,14 @@ private:
             why_ = std::string("SDL_RENDER_DRIVER=") + driver;
             createAccelerated();
         } else {
-            createAccelerated();
-            why_ = "accelerated";
-            if (renderer_) {
-                const std::string gl = glRendererName();
-                if (softwareRasteriser(gl)) {
-                    // Filling the screen on the CPU through OpenGL costs more than SDL's own software path.
-                    renderer_.reset();
-                    createSoftware();
-                    why_ = "OpenGL is " + gl + ", a software rasteriser";
-                } else if (!gl.empty()) {
-                    why_ = "OpenGL on " + gl;
-                }
+            const std::string& gl = o.glRenderer;
+            if (softwareRasteriser(gl)) {
+                // Filling the screen on the CPU through OpenGL costs more than SDL's own software path.
+                createSoftware();
+                why_ = "OpenGL is " + gl + ", a software rasteriser";
+            } else {
+                createAccelerated();
+                why_ = gl.empty() ? "accelerated" : "OpenGL on " + gl;
             }
         }
         if (!renderer_) {
@@ -482,10 +529,13 @@ int runWindowLoop(Runtime& engine, GuiModule& gui, const WindowOptions& o) {
     // The software renderer's window surface reaches the screen through shared memory rather than
     // through an OpenGL texture, which on a software OpenGL costs as much again as the drawing.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const Display display(o);
+    WindowOptions options = o;
+    if (options.renderer.empty() && !(SDL_GetHint(SDL_HINT_RENDER_DRIVER) && *SDL_GetHint(SDL_HINT_RENDER_DRIVER)))
+        options.glRenderer = probeGlRenderer();
+    const Display display(options);
     if (!display.ok()) return 1;
     const RendererAttached attached(gui, display);
-    WindowLoop(engine, gui, display, o).run();
+    WindowLoop(engine, gui, display, options).run();
     return 0;
 }
 

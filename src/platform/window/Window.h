@@ -29,6 +29,8 @@ struct WindowOptions {
     /// accelerated renderer unless its OpenGL is itself a software rasteriser (llvmpipe and
     /// the like), where the software renderer costs less. SDL_RENDER_DRIVER, when set, chooses.
     std::string renderer;
+    /// Filled in by the window loop when it chooses: the OpenGL renderer's name (GL_RENDERER).
+    std::string glRenderer;
     /// After the window opened: the renderer drawing (SDL's name for it) and why it was chosen.
     std::function<void(const std::string& name, const std::string& why)> rendererChosen;
     /// Called in every frame once the window's events are in Input, before the frame runs
