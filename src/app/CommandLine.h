@@ -25,6 +25,7 @@ struct Options {
     bool sizeGiven = false;     ///< --size: a window of that size, whatever was remembered
     std::string assetDir;
     bool timing = false;        ///< print the run's costs (wall time, frame cost, memory) on standard error
+    std::string renderer;       ///< a window's drawing: gl or software (empty: chosen at start)
     std::string ads;            ///< normal, fail, unready, skip or finish (the local ad service)
     std::string unlocked;       ///< a powerup to hand to the unlock scene, as a beaten boss does
     std::string audioOut;       ///< headless: the master mix of the whole run, a 48 kHz stereo float WAV file

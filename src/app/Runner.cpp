@@ -276,6 +276,14 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
+/// Text for a JSON string: quotes, backslashes and control characters left out.
+std::string jsonText(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) out += c;
+    return out;
+}
+
 /// --timing in a window: the process's CPU time per frame shown, the main thread's (update,
 /// drawing, present; apart from the threads a software OpenGL driver rasterises on), and the
 /// peak memory.
@@ -287,12 +295,17 @@ public:
         auto inner = wo.afterFrame;
         wo.afterFrame = [this, inner] {
             ++framesShown_;
+            if (Engine::GuiModule* g = Engine::GuiModule::current(); g && g->drewFrame()) ++framesDrawn_;
             if (Engine::GuiModule* g = Engine::GuiModule::current()) peakPictureBytes_ = std::max(peakPictureBytes_, g->pictureBytes());
             return inner();
         };
         wo.frameCpu = [this](double cpu, double wall) {
             frameCpuMs_.push_back(static_cast<float>(cpu * 1000.0));
             frameWallMs_.push_back(static_cast<float>(wall * 1000.0));
+        };
+        wo.rendererChosen = [this](const std::string& name, const std::string& why) {
+            renderer_ = name;
+            rendererWhy_ = why;
         };
     }
     /// One JSON line on standard error, if any frame was shown.
@@ -304,12 +317,12 @@ public:
         percentiles(frameCpuMs_, median, p99);
         percentiles(frameWallMs_, wallMedian, wallP99);
         std::fprintf(stderr,
-                     "{\"windowTiming\":{\"frames\":%lld,\"seconds\":%.2f,\"framesPerSecond\":%.1f,\"cpuMsPerFrame\":%.3f,"
+                     "{\"windowTiming\":{\"frames\":%lld,\"framesDrawn\":%lld,\"seconds\":%.2f,\"framesPerSecond\":%.1f,\"cpuMsPerFrame\":%.3f,"
                      "\"mainThreadMedianMs\":%.3f,\"mainThreadP99Ms\":%.3f,\"frameWallMedianMs\":%.3f,\"frameWallP99Ms\":%.3f,"
-                     "\"peakRssMB\":%.1f,\"peakPictureMB\":%.1f}}\n",
-                     framesShown_, wall, static_cast<double>(framesShown_) / std::max(wall, 1e-9),
+                     "\"peakRssMB\":%.1f,\"peakPictureMB\":%.1f,\"renderer\":\"%s\",\"rendererChosenBy\":\"%s\"}}\n",
+                     framesShown_, framesDrawn_, wall, static_cast<double>(framesShown_) / std::max(wall, 1e-9),
                      1000.0 * cpu / static_cast<double>(framesShown_), median, p99, wallMedian, wallP99, peakRssMB(),
-                     static_cast<double>(peakPictureBytes_) / (1024.0 * 1024.0));
+                     static_cast<double>(peakPictureBytes_) / (1024.0 * 1024.0), jsonText(renderer_).c_str(), jsonText(rendererWhy_).c_str());
     }
 
 private:
@@ -322,8 +335,10 @@ private:
 
     double cpuBefore_;
     std::chrono::steady_clock::time_point start_;
-    long long framesShown_ = 0;
+    long long framesShown_ = 0; ///< frames run (a frozen, unchanged scene is not drawn again)
+    long long framesDrawn_ = 0;
     std::size_t peakPictureBytes_ = 0; ///< the most the pictures' pixels took at once
+    std::string renderer_, rendererWhy_;
     std::vector<float> frameCpuMs_, frameWallMs_;
 };
 
@@ -374,6 +389,7 @@ int runInWindow(Session& s, const Options& o) {
     wo.width = o.width;
     wo.height = o.height;
     wo.sizeGiven = o.sizeGiven;
+    wo.renderer = o.renderer;
     wo.seconds = o.secondsGiven ? o.seconds : 0;
     Bot bot;
     long long windowFrame = 0;
