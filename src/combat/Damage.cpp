@@ -40,6 +40,11 @@ void Damage::onTriggerEnter(Engine::Collider& other) {
         }
     }
     // Destruction waits for the end of the frame: the receiver is still called.
+    struct Dealing {
+        const Damage* outer;
+        explicit Dealing(const Damage* d) : outer(dealing_) { dealing_ = d; }
+        ~Dealing() { dealing_ = outer; }
+    } during(this);
     receiver->ApplyDamage(damage, source);
 }
 

@@ -1,5 +1,6 @@
 #include "player/PlayerCharacter.h"
 
+#include "combat/Damage.h"
 #include "persistence/PersistantData.h"
 #include "platform/EventLog.h"
 #include "platform/audio/AudioSource.h"
@@ -113,7 +114,10 @@ void PlayerCharacter::Move(bool slide, bool jump) {
     if (!(currentHealth > 0) && isAlive) {
         isAlive = false;
         setVx(0);
-        EventLog::record("player_dying", {{"x", static_cast<double>(object().position().x)}});
+        // What killed the runner, and the piece it last stood on (the one a fall began from).
+        std::string piece;
+        if (Component* c = lastplatform.get()) piece = c->object().root()->name;
+        EventLog::record("player_dying", {{"x", static_cast<double>(object().position().x)}, {"cause", hurtBy_}, {"piece", piece}});
         startRoutine(Dying());
     }
 }
@@ -134,12 +138,15 @@ Routine PlayerCharacter::Dying() {
     deathEvent.raise(std::string());
 }
 
-void PlayerCharacter::ApplyDamage(float damage, const std::string&) {
+void PlayerCharacter::ApplyDamage(float damage, const std::string& source) {
     // Whole points only: 2.7 takes 2, 0.9 nothing, -30 heals 30.
     const float whole = std::isfinite(damage) ? std::trunc(std::clamp(damage, -1e9f, 1e9f)) : 0.0f;
     currentHealth -= whole;
-    if (whole > 0)
+    if (whole > 0) {
         if (AudioSource* s = damagefx.get()) s->play();
+        const Damage* by = Damage::dealing();
+        hurtBy_ = by ? by->object().root()->name : source;
+    }
     currentHealth = std::clamp(currentHealth, 0.0f, std::max(maxHealth, 0.0f));
 }
 
