@@ -8,10 +8,11 @@
 namespace Quarn::App {
 
 const char* usageLine() {
-    return "usage: quarn [--scene NAME] [--endless] [--data-dir DIR] [--seed N] [--size WxH] [--ads MODE] [--bot] "
+    return "usage: quarn [--scene NAME] [--endless] [--data-dir DIR] [--seed N] [--size WxH] [--ads MODE] [--bot [human]] "
            "[--seconds S] [--timing] [--assets DIR] [--unlocked POWERUP] | "
            "quarn --headless --seconds S [--scene NAME] [--endless] [--seed N] [--data-dir DIR] [--input FILE] "
-           "[--bot] [--events FILE] [--screenshot FILE.png] [--screenshot-at T] [--summary] [--timing] [--size WxH] [--ads MODE]";
+           "[--bot [human]] [--check-fairness] [--events FILE] [--screenshot FILE.png] [--screenshot-at T] [--summary] [--timing] "
+           "[--size WxH] [--ads MODE]";
 }
 
 namespace {
@@ -62,7 +63,13 @@ Options parseCommandLine(int argc, char** argv) {
             o.seconds = parseSeconds(a, value());
             o.secondsGiven = true;
         } else if (a == "--input") o.inputFile = value();
-        else if (a == "--bot") o.bot = true;
+        else if (a == "--bot") {
+            o.bot = true;
+            if (i + 1 < argc && std::strcmp(argv[i + 1], "human") == 0) {
+                o.humanBot = true;
+                ++i;
+            }
+        } else if (a == "--check-fairness") o.checkFairness = true;
         else if (a == "--events") o.eventsFile = value();
         else if (a == "--screenshot") o.screenshot = value();
         else if (a == "--screenshot-at") o.screenshotAt = parseSeconds(a, value());
