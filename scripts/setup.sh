@@ -2,7 +2,8 @@
 # Installs what the build needs on Debian 12 (through sudo when not root).
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-dejavu-core
-          libbox2d-dev nlohmann-json3-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev)
+          libbox2d-dev nlohmann-json3-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+          appstream desktop-file-utils file)  # the install's validators; file: CPack's look at the binaries
 [ "${QUARN_CLANG:-0}" = 1 ] && packages+=(clang)
 missing=()
 for p in "${packages[@]}"; do

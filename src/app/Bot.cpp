@@ -6,6 +6,7 @@
 #include "platform/Input.h"
 #include "platform/Time.h"
 #include "platform/gfx/Animator.h"
+#include "platform/gfx/Gui.h"
 #include "platform/gfx/Widgets.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/LocalAdService.h"
@@ -62,6 +63,33 @@ bool callsOp(const UIButton& b, const char* component, const char* op) {
 /// The touch position (from the bottom-left) of the centre of a widget's screen rectangle.
 Vec2 touchAtCentre(const RectInt& r) {
     return {static_cast<float>(r.x + r.w / 2), static_cast<float>(Screen::height() - (r.y + r.h / 2))};
+}
+
+/// Whether a touch there (pixels from the bottom-left) would land on the GUI (a button) rather
+/// than on the controls.
+bool onButton(Vec2 touch) {
+    GuiModule* gui = GuiModule::current();
+    return gui && gui->takesPressAt(touchToGui(touch));
+}
+
+/// A play tap meant for `want` moved off the buttons on screen (on a small screen the pause
+/// button covers part of a control zone): the nearest point of the zone [x0, x1] x [y0, y1]
+/// (touch pixels) that is on no button, or `want` where it is clear already or nothing is.
+Vec2 offButtons(Vec2 want, float x0, float x1, float y0, float y1) {
+    if (!onButton(want)) return want;
+    Vec2 best = want;
+    float bestDistance = -1;
+    constexpr int kSteps = 8;
+    for (int i = 0; i < kSteps; ++i)
+        for (int j = 0; j < kSteps; ++j) {
+            const Vec2 p{x0 + (x1 - x0) * (static_cast<float>(i) + 0.5f) / kSteps, y0 + (y1 - y0) * (static_cast<float>(j) + 0.5f) / kSteps};
+            const float d = (p - want).length();
+            if ((bestDistance < 0 || d < bestDistance) && !onButton(p)) {
+                best = p;
+                bestDistance = d;
+            }
+        }
+    return best;
 }
 
 /// What a hazard ahead asks of the runner: nothing, a jump over it or a slide under it.
@@ -261,6 +289,12 @@ void Bot::act(long long frame) {
     const float moveX = left ? W * 0.75f : W * 0.25f;
     const float actX = left ? W * 0.25f : W * 0.75f;
     const Vec2 jumpAt{moveX, H * 0.75f}, slideAt{moveX, H * 0.25f}, shootAt{actX, H * 0.25f};
+    // The zones the controls read (the middle column is the left half's), kept clear of buttons.
+    const float half = static_cast<float>(W / 2), moveX0 = left ? half + 1 : 0, moveX1 = left ? W : half;
+    const float actX0 = left ? 0 : half + 1, actX1 = left ? half : W, midY = static_cast<float>(H / 2);
+    auto jumpTap = [&] { return offButtons(jumpAt, moveX0, moveX1, midY + 1, static_cast<float>(H)); };
+    auto slideTap = [&] { return offButtons(slideAt, moveX0, moveX1, 0, midY); };
+    auto shootTap = [&] { return offButtons(shootAt, actX0, actX1, 0, midY - 1); };
 
     SceneObject& self = pc->object();
     Vec3 p = self.position();
@@ -312,34 +346,34 @@ void Bot::act(long long frame) {
         const bool earlyJump = !gap && !step && sight_.human() && earlyGap(self, p, foot);
         if (gap || step || earlyJump) {
             nextJump_ = frame + 20;
-            tap(jumpAt, frame, earlyJump ? "jump gap early" : gap ? "jump gap" : "jump obstacle");
+            tap(jumpTap(), frame, earlyJump ? "jump gap early" : gap ? "jump gap" : "jump obstacle");
             return;
         }
         if (head && frame >= nextSlide_) {
             nextSlide_ = frame + 30;
-            tap(slideAt, frame, "slide");
+            tap(slideTap(), frame, "slide");
             return;
         }
         if (fight.move == BotBoss::Move::Jump) {
             nextJump_ = frame + 20;
-            tap(jumpAt, frame, "jump boss attack");
+            tap(jumpTap(), frame, "jump boss attack");
             return;
         }
         if (fight.move == BotBoss::Move::Slide) {
             nextSlide_ = frame + 20;
-            tap(slideAt, frame, "slide boss attack");
+            tap(slideTap(), frame, "slide boss attack");
             return;
         }
         // Something that hurts coming up: over it or under it.
         switch (fight.engaged ? Dodge::None : hazardAhead(sight_.carriers(), p, foot, 1.2f + 0.3f * speed)) {
         case Dodge::Jump:
             nextJump_ = frame + 20;
-            tap(jumpAt, frame, "jump hazard");
+            tap(jumpTap(), frame, "jump hazard");
             return;
         case Dodge::Slide:
             if (frame >= nextSlide_) {
                 nextSlide_ = frame + 30;
-                tap(slideAt, frame, "slide hazard");
+                tap(slideTap(), frame, "slide hazard");
                 return;
             }
             break;
@@ -359,13 +393,13 @@ void Bot::act(long long frame) {
     if (fight.engaged && fight.shoot) {
         if (frame >= nextShot_) {
             nextShot_ = frame + 9;
-            tap(shootAt, frame, "shoot boss");
+            tap(shootTap(), frame, "shoot boss");
         }
         return;
     }
     if (frame >= nextShot_ && threatAhead(sight_.targets(), p, 11.0f, 2.5f)) {
         nextShot_ = frame + 12;
-        tap(shootAt, frame, "shoot");
+        tap(shootTap(), frame, "shoot");
     }
 }
 

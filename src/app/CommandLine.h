@@ -24,10 +24,13 @@ struct Options {
     double screenshotAt = -1;   ///< seconds into the run; -1: at the end
     bool summary = false;
     int width = 1280, height = 720;
+    bool sizeGiven = false;     ///< --size: a window of that size, whatever was remembered
     std::string assetDir;
     bool timing = false;        ///< print the run's costs (wall time, frame cost, memory) on standard error
     std::string ads;            ///< normal, fail, unready, skip or finish (the local ad service)
     std::string unlocked;       ///< a powerup to hand to the unlock scene, as a beaten boss does
+    std::string audioOut;       ///< headless: the master mix of the whole run, a 48 kHz stereo float WAV file
+    std::string audioReport;    ///< headless: the run's sound figures (loudness, peaks, effects over the music), JSON
 };
 
 class UsageError : public std::runtime_error {

@@ -11,7 +11,7 @@ long long frameAt(double seconds) { return static_cast<long long>(std::llround(s
 
 void InputScript::load(const std::string& path, int screenW, int screenH) {
     using namespace Engine;
-    Data d = Data::loadJsonFile(path);
+    Data d = Data::loadJsonFile(path, Files::kInputFile);
     DataPath root(path);
     if (!d.isArray()) root.fail("expected a list of timed inputs");
     for (std::size_t i = 0; i < d.size(); ++i) {
@@ -25,7 +25,10 @@ void InputScript::load(const std::string& path, int screenW, int screenH) {
             if (!t->isNumber() || t->asNumber() < 0 || t->asNumber() > 1e7) p.member("t").fail("expected seconds (a number from 0)");
             in.frame = frameAt(t->asNumber());
         } else if (auto* f = e.find("frame")) {
-            if (!f->isInt() || f->asInt() < 1) p.member("frame").fail("expected a frame number from 1");
+            // The last frame a run can reach (--seconds is at most 1e7), so later sums cannot overflow.
+            constexpr long long kLastFrame = 600000001;
+            if (!f->isInt() || f->asInt() < 1 || f->asInt() > kLastFrame)
+                p.member("frame").fail("expected a frame number from 1 to " + std::to_string(kLastFrame));
             in.frame = f->asInt();
         } else {
             p.fail("expected \"t\" or \"frame\"");

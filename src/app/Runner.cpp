@@ -2,6 +2,7 @@
 
 #include "app/Bot.h"
 #include "app/InputScript.h"
+#include "app/SoundRecording.h"
 #include "app/Summary.h"
 #include "platform/Runtime.h"
 #include "platform/EventLog.h"
@@ -91,6 +92,10 @@ int setUp(const Options& o, InputScript& script) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quarn: --data-dir: %s\n", e.what());
         return 2;
+    }
+    if (std::string error; !Files::lockDataDir(error)) {
+        std::fprintf(stderr, "quarn: %s\n", error.c_str());
+        return 1;
     }
     Settings::reload();
     Random::seed(o.seedGiven ? o.seed : 0);
@@ -190,7 +195,7 @@ public:
             std::fprintf(stderr, "quarn: %s\n", e.what());
             return 2;
         } catch (const std::out_of_range&) {
-            std::fprintf(stderr, "quarn: %s/build.json: scenes: the build list is empty\n", Files::assetDir().c_str());
+            std::fprintf(stderr, "quarn: %s: scenes: the build list is empty\n", Files::displayPath(Files::assetDir() + "/build.json").c_str());
             return 2;
         }
         return 0;
@@ -357,6 +362,7 @@ int runInWindow(Session& s, const Options& o) {
     Engine::WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
+    wo.sizeGiven = o.sizeGiven;
     wo.seconds = o.secondsGiven ? o.seconds : 0;
     Bot bot = makeBot(o);
     long long windowFrame = 0;
@@ -375,11 +381,31 @@ int runInWindow(Session& s, const Options& o) {
 int run(const Options& o) {
     InputScript script;
     if (const int rc = setUp(o, script)) return rc;
-    Session session(o);
-    if (const int rc = session.loadFirstScene(o)) return rc;
-    if (!o.headless) return runInWindow(session, o);
-    if (const int rc = runHeadless(session, o, script)) return rc;
-    if (o.summary) std::printf("%s\n", summaryJson(session.engine, session.sceneEvents.deaths).c_str());
+    SoundRecording sound; // outlives the session, whose sound output it listens to
+    if (std::string error; !sound.open(o, error)) {
+        std::fprintf(stderr, "quarn: %s\n", error.c_str());
+        return 2;
+    }
+    std::string summary;
+    {
+        Session session(o);
+        if (const int rc = session.loadFirstScene(o)) return rc;
+        if (!o.headless) return runInWindow(session, o);
+        sound.attach();
+        if (const int rc = runHeadless(session, o, script)) return rc;
+        if (std::string error; !sound.finish(error)) {
+            std::fprintf(stderr, "quarn: %s\n", error.c_str());
+            return 1;
+        }
+        if (o.summary) summary = summaryJson(session.engine, session.sceneEvents.deaths);
+    }
+    // Once the session has gone (and logged its last), what was asked for must have reached
+    // its file: a full disk or /dev/full is a failed run, not a finished one.
+    std::string error;
+    if ((o.summary && !writeSummary(summary, error)) || !Engine::EventLog::close(error)) {
+        std::fprintf(stderr, "quarn: %s\n", error.c_str());
+        return 1;
+    }
     return 0;
 }
 

@@ -8,7 +8,9 @@
 #include "run/LevelManager.h"
 #include "run/RunData.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace Quarn::App {
 
@@ -40,6 +42,16 @@ std::string num(double v, const char* fmt = "%.3f") {
     return buf;
 }
 } // namespace
+
+bool writeSummary(const std::string& json, std::string& error) {
+    const std::string line = json + "\n";
+    const bool written = std::fwrite(line.data(), 1, line.size(), stdout) == line.size();
+    if (!written || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        error = std::string("--summary: cannot write to standard output: ") + std::strerror(errno ? errno : EIO);
+        return false;
+    }
+    return true;
+}
 
 std::string summaryJson(Engine::Runtime& engine, int deaths) {
     using Engine::EventLog;

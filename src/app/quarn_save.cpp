@@ -121,7 +121,7 @@ int show(const std::string& file) {
         std::cerr << "quarn-save: " << file << ": no such file\n";
         return 1;
     }
-    if (!Quarn::Engine::Files::readAll(file, bytes, error)) {
+    if (!Quarn::Engine::Files::readAll(file, bytes, error, Quarn::Engine::Files::kSaveFile)) {
         std::cerr << "quarn-save: " << error << "\n";
         return 1;
     }
@@ -135,7 +135,17 @@ int show(const std::string& file) {
 }
 
 int write(const std::string& file) {
-    std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+    // Far more than any progress the game can read back takes as JSON.
+    constexpr std::size_t kMaxInput = 16u << 20;
+    std::string text;
+    char buf[65536];
+    while (std::cin.read(buf, sizeof buf) || std::cin.gcount() > 0) {
+        text.append(buf, static_cast<std::size_t>(std::cin.gcount()));
+        if (text.size() > kMaxInput) {
+            std::cerr << "quarn-save: standard input: more than " << kMaxInput << " bytes of JSON\n";
+            return 1;
+        }
+    }
     PersistantData d;
     try {
         d = fromJson(json::parse(text));
@@ -148,6 +158,17 @@ int write(const std::string& file) {
     }
     const auto bytes = Quarn::SaveFormat::encode(d, PersistantData::libraryName());
     std::string error;
+    // Nothing is written that the game would refuse to load.
+    if (bytes.size() > Quarn::Nrbf::kMaxInputBytes) {
+        std::cerr << "quarn-save: standard input: the save file would be " << bytes.size() << " bytes, more than the "
+                  << Quarn::Nrbf::kMaxInputBytes << " the game reads\n";
+        return 1;
+    }
+    PersistantData back;
+    if (!Quarn::SaveFormat::decode(bytes.data(), bytes.size(), back, error)) {
+        std::cerr << "quarn-save: standard input: the game could not read such a save file: " << error << "\n";
+        return 1;
+    }
     if (!Quarn::Engine::Files::writeAtomic(file, bytes.data(), bytes.size(), error)) {
         std::cerr << "quarn-save: " << error << "\n";
         return 1;
@@ -158,6 +179,14 @@ int write(const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::cout << "quarn-save " << QUARN_VERSION << "\n";
+        return 0;
+    }
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::cout << kUsage << "\n       quarn-save --version\n";
+        return 0;
+    }
     if (argc != 3 || argv[2][0] == '\0') {
         std::cerr << kUsage << "\n";
         return 2;

@@ -2,6 +2,7 @@
 
 #include "persistence/PersistantData.h"
 #include "platform/EventLog.h"
+#include "platform/Math.h"
 #include "platform/physics/Physics.h"
 
 namespace Quarn {
@@ -34,7 +35,7 @@ void Damage::onTriggerEnter(Engine::Collider& other) {
             Engine::EventLog::record("pickup", {{"kind", std::string("health")}, {"amount", static_cast<double>(-damage)}});
             Engine::destroy(pickupRoot(self));
         } else if (self.compareTag("Powerup")) {
-            PersistantData::setPowerUps(PersistantData::PowerUps() + 1);
+            PersistantData::setPowerUps(Engine::addSaturating(PersistantData::PowerUps(), 1));
             Engine::EventLog::record("pickup", {{"kind", std::string("powerup")}, {"powerups", static_cast<std::int64_t>(PersistantData::PowerUps())}});
             Engine::destroy(pickupRoot(self));
         }

@@ -30,7 +30,9 @@ public:
     static IDamageable<float>* receiverOn(const Engine::SceneObject& o) { return o.getComponent<IDamageable<float>>(); }
 
     static void describe(Engine::ClassInfo<Damage>& c) {
-        c.field("damage", &Damage::damage).field("immune", &Damage::immune).field("source", &Damage::source);
+        // Health pickups carry larger negative amounts than the usual range; they load with a warning.
+        c.field("damage", &Damage::damage, Engine::FieldRange{-10, 100, Engine::FieldRange::Outside::Warn})
+            .field("immune", &Damage::immune).field("source", &Damage::source);
     }
 
 private:

@@ -66,12 +66,9 @@ void PersistantData::Load() {
         return;
     }
     std::string error;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
     std::vector<std::uint8_t> bytes;
-    if (!ec && size > Nrbf::kMaxInputBytes) {
-        error = path + ": " + std::to_string(size) + " bytes is far too large for a save file";
-    } else if (Files::readAll(path, bytes, error)) {
+    static_assert(Files::kSaveFile.bytes == Nrbf::kMaxInputBytes);
+    if (Files::readAll(path, bytes, error, Files::kSaveFile)) {
         PersistantData loaded;
         if (SaveFormat::decode(bytes.data(), bytes.size(), loaded, error)) {
             instance = std::make_shared<PersistantData>(std::move(loaded));

@@ -1,6 +1,8 @@
 #pragma once
 // A plain tree of values read from the data files (scenes, templates, pictures,
 // sounds). The loaders turn JSON into this so that only they include the JSON library.
+#include "platform/Files.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -34,7 +36,8 @@ public:
     bool isObject() const { return kind_ == Kind::Object; }
 
     bool asBool() const { return b_; }
-    std::int64_t asInt() const { return kind_ == Kind::Float ? static_cast<std::int64_t>(f_) : i_; }
+    /// The integer, or a number truncated toward zero (saturating at the 64-bit range).
+    std::int64_t asInt() const;
     double asNumber() const { return kind_ == Kind::Int ? static_cast<double>(i_) : f_; }
     const std::string& asString() const { return s_; }
 
@@ -47,6 +50,7 @@ public:
 
     // Objects (member order is kept)
     const Members& members() const { return members_; }
+    Members& members() { return members_; }
     const Data* find(const std::string& key) const {
         for (auto& m : members_)
             if (m.first == key) return &m.second;
@@ -61,10 +65,13 @@ public:
 
     const char* kindName() const;
 
-    /// Parses JSON text; throws DataError(file + ": " + reason) on bad text.
+    /// Containers nested deeper than this are refused.
+    static constexpr std::size_t kMaxDepth = 256;
+    /// Parses JSON text; throws DataError(file + ": " + reason) on bad text, on nesting deeper
+    /// than kMaxDepth and on numbers that do not fit a double. Nothing else escapes it.
     static Data parseJson(const std::string& text, const std::string& file);
-    /// Reads and parses a JSON file; throws DataError naming the file.
-    static Data loadJsonFile(const std::string& path);
+    /// Reads and parses a JSON file of at most `limit` bytes; throws DataError naming the file.
+    static Data loadJsonFile(const std::string& path, const Files::SizeLimit& limit = Files::kDataFile);
 
 private:
     Kind kind_ = Kind::Null;
@@ -76,10 +83,13 @@ private:
     Members members_;
 };
 
-/// A data file that cannot be used: the message names the file and the place.
+/// A data file that cannot be used: the message names the file and the place, on one line
+/// (control characters that came from the data, such as a newline in a key, are escaped).
 class DataError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DataError(const std::string& what) : std::runtime_error(oneLine(what)) {}
+    explicit DataError(const char* what) : DataError(std::string(what)) {}
+    static std::string oneLine(const std::string& text);
 };
 
 /// Where in a data file a value sits, for error messages

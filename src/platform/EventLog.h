@@ -18,6 +18,9 @@ public:
     /// Opens the log file (truncating it); false with a reason on failure.
     static bool open(const std::string& path, std::string& error);
     static void close();
+    /// Closes the file if it is open; false with a one-line reason if any line of the file
+    /// (closed now or by an earlier close()) could not be written.
+    static bool close(std::string& error);
     static bool isOpen();
     /// Records one event of this type with its fields.
     static void record(const std::string& type, const Fields& fields = {});
@@ -25,7 +28,7 @@ public:
     static void keepInMemory(bool keep);
     static const std::vector<std::string>& lines();
     static void clearMemory();
-    /// The JSON text of a string (quoted and escaped).
+    /// The JSON text of a string (quoted and escaped; bytes that are not UTF-8 become U+FFFD).
     static std::string quote(const std::string& s);
 };
 

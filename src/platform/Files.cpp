@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,28 +61,57 @@ bool Files::exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-bool Files::readAll(const std::string& path, std::vector<std::uint8_t>& out, std::string& error) {
+bool Files::readAll(const std::string& path, std::vector<std::uint8_t>& out, std::string& error, const SizeLimit& limit) {
     out.clear();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = errnoText("cannot open", path);
+    const std::string shown = displayPath(path);
+    // Non-blocking, so that opening a named pipe returns at once; it is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        error = shown + ": cannot open: " + std::strerror(errno);
         return false;
     }
-    std::uint8_t buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-    bool bad = std::ferror(f);
-    std::fclose(f);
-    if (bad) {
-        error = "cannot read " + path;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        error = shown + ": cannot read: " + std::strerror(errno);
         return false;
+    }
+    auto tooLarge = [&] {
+        error = shown + ": too large for " + limit.kind + " (more than " + std::to_string(limit.bytes) + " bytes)";
+        return false;
+    };
+    if (!S_ISREG(st.st_mode)) {
+        error = shown + ": not a regular file";
+        return false;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > limit.bytes) return tooLarge();
+    out.reserve(static_cast<std::size_t>(st.st_size));
+    std::uint8_t buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = shown + ": cannot read: " + std::strerror(errno);
+            out.clear();
+            return false;
+        }
+        if (n == 0) break;
+        // The file may have grown since it was measured.
+        if (out.size() + static_cast<std::size_t>(n) > limit.bytes) {
+            out.clear();
+            return tooLarge();
+        }
+        out.insert(out.end(), buf, buf + n);
     }
     return true;
 }
 
-bool Files::readText(const std::string& path, std::string& out, std::string& error) {
+bool Files::readText(const std::string& path, std::string& out, std::string& error, const SizeLimit& limit) {
     std::vector<std::uint8_t> bytes;
-    if (!readAll(path, bytes, error)) return false;
+    if (!readAll(path, bytes, error, limit)) return false;
     out.assign(bytes.begin(), bytes.end());
     return true;
 }
@@ -94,12 +124,26 @@ bool Files::writeAtomic(const std::string& path, const void* data, std::size_t s
     std::filesystem::path target(path);
     std::filesystem::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The replaced file's permissions carry over; a new file gets the usual ones.
+    struct stat old;
+    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    // A name of this write's own in the same folder (so that the rename stays on one file
+    // system), created afresh: never a file or a link that is already there.
+    static unsigned counter = 0;
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        char suffix[64];
+        std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%u-%d", static_cast<long>(::getpid()), ++counter, attempt);
+        tmp = path + suffix;
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         error = errnoText("cannot create", tmp);
         return false;
     }
+    if (replacing) (void)::fchmod(fd, old.st_mode & 07777);
     auto abandon = [&](const std::string& why) {
         ::close(fd);
         ::unlink(tmp.c_str());
@@ -143,19 +187,68 @@ bool Files::writeAtomic(const std::string& path, const void* data, std::size_t s
     return true;
 }
 
-std::string Files::keepCopy(const std::string& path) {
-    for (int i = 1; i < 1000; ++i) {
-        std::string copy = path + ".bad-" + std::to_string(i);
-        if (exists(copy)) continue;
-        std::error_code ec;
-        std::filesystem::copy_file(path, copy, ec);
-        if (ec) return {};
-        // On disk before the original is replaced, so a power cut cannot leave an empty copy.
-        int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return {};
-        const bool synced = ::fsync(fd) == 0;
+bool Files::lockDataDir(std::string& error) {
+    static int held = -1;
+    if (held >= 0) ::close(held);
+    held = -1;
+    const std::string& dir = dataDir();
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errnoText("cannot open the data folder", dir);
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        error = errno == EWOULDBLOCK ? "the data folder " + dir + " is in use by another quarn; give this one its own --data-dir"
+                                     : errnoText("cannot lock the data folder", dir);
         ::close(fd);
-        return synced ? copy : std::string();
+        return false;
+    }
+    held = fd; // kept open: the lock lasts until the process ends
+    return true;
+}
+
+std::string Files::keepCopy(const std::string& path) {
+    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (in < 0) return {};
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closeIn{in};
+    struct stat st;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    for (int i = 1; i < 1000; ++i) {
+        const std::string copy = path + ".bad-" + std::to_string(i);
+        // A new file of its own: a name that is taken (a file, or a link planted there) is skipped.
+        const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0666);
+        if (out < 0) {
+            if (errno == EEXIST) continue;
+            return {};
+        }
+        bool ok = true;
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(in, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            for (ssize_t done = 0; ok && done < n;) {
+                const ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) ok = false;
+                else done += w;
+            }
+            if (!ok) break;
+        }
+        // On disk before the original is replaced, so a power cut cannot leave an empty copy.
+        ok = ok && ::fsync(out) == 0;
+        ok = ::close(out) == 0 && ok;
+        if (!ok) {
+            ::unlink(copy.c_str());
+            return {};
+        }
+        return copy;
     }
     return {};
 }

@@ -55,4 +55,10 @@ inline std::int32_t truncToInt(float v) {
     return static_cast<std::int32_t>(std::trunc(std::fmin(std::fmax(v, -2147483648.0f), 2147483520.0f)));
 }
 
+/// a + b, held at the 32-bit range instead of overflowing (counts the game keeps and saves).
+constexpr std::int32_t addSaturating(std::int32_t a, std::int32_t b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(sum);
+}
+
 } // namespace Quarn::Engine

@@ -3,7 +3,9 @@
 #include "platform/Log.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <set>
 
 namespace Quarn::Engine {
 namespace detail {
@@ -12,6 +14,28 @@ float readFloat(const Data& d, const DataPath& p) {
     double v = d.asNumber();
     if (!std::isfinite(v) || std::fabs(v) > 3.4e38) p.fail("number out of range");
     return static_cast<float>(v);
+}
+
+std::int64_t readInteger(const Data& d, const DataPath& p, std::int64_t lo, std::int64_t hi) {
+    if (d.isNumber() && !d.isInt()) {
+        // A whole number written with an exponent or beyond 64 bits is out of range, not a fraction.
+        const double v = d.asNumber();
+        if (std::isfinite(v) && std::floor(v) == v && (v < static_cast<double>(lo) || v > static_cast<double>(hi)))
+            p.fail("integer out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
+    }
+    if (!d.isInt()) expected(p, "an integer", d);
+    if (d.asInt() < lo || d.asInt() > hi) p.fail("integer out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")");
+    return d.asInt();
+}
+
+void outsideRange(const DataPath& p, double v, const FieldRange& r) {
+    char text[96];
+    std::snprintf(text, sizeof text, "%.10g is outside %.10g to %.10g", v, r.lo, r.hi);
+    if (r.outside == FieldRange::Outside::Refuse) p.fail(text);
+    // Once per place: a scene read again, or a template cloned, says it only the first time.
+    static std::set<std::string> warned;
+    const std::string where = p.str();
+    if (warned.insert(where).second) Log::write("Warning: " + where + ": " + text + "; used as it is");
 }
 } // namespace detail
 
@@ -62,17 +86,14 @@ void FieldCodec<Color>::read(Color& v, const Data& d, LoadContext&, const DataPa
 void FieldCodec<RectInt>::read(RectInt& v, const Data& d, LoadContext&, const DataPath& p) {
     if (!d.isArray() || d.size() != 4) detail::expected(p, "a list of 4 integers", d);
     int f[4];
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (!d[i].isInt()) detail::expected(p.index(i), "an integer", d[i]);
-        f[i] = static_cast<int>(d[i].asInt());
-    }
+    for (std::size_t i = 0; i < 4; ++i) f[i] = static_cast<int>(detail::readInteger(d[i], p.index(i), INT32_MIN, INT32_MAX));
     v = {f[0], f[1], f[2], f[3]};
 }
 
 void FieldCodec<LayerMask>::read(LayerMask& v, const Data& d, LoadContext&, const DataPath& p) {
     // A list of layer numbers, or a raw bit mask.
-    if (d.isInt()) {
-        v.bits = static_cast<std::uint32_t>(d.asInt());
+    if (d.isNumber()) {
+        v.bits = static_cast<std::uint32_t>(detail::readInteger(d, p, 0, UINT32_MAX));
         return;
     }
     if (!d.isArray()) detail::expected(p, "a list of layers (0-31)", d);

@@ -19,6 +19,7 @@
 #include "platform/Live.h"
 #include "platform/Math.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -115,11 +116,23 @@ template <class R, class = void> struct IsRecord : std::false_type {};
 
 template <class M> struct NeedsRemap : std::false_type {};
 
+/// The range a numeric field's values are meant to lie in, and what a value outside it does:
+/// Refuse makes it a data error; Warn logs a warning once per file and place and keeps it.
+struct FieldRange {
+    enum class Outside { Refuse, Warn };
+    double lo, hi;
+    Outside outside = Outside::Refuse;
+};
+
 namespace detail {
 [[noreturn]] inline void expected(const DataPath& p, const char* what, const Data& d) {
     p.fail(std::string("expected ") + what + (d.isNull() ? "" : std::string(", got ") + d.kindName()));
 }
 float readFloat(const Data& d, const DataPath& p);
+/// A whole number that fits [lo, hi]; anything else is a data error at p.
+std::int64_t readInteger(const Data& d, const DataPath& p, std::int64_t lo, std::int64_t hi);
+/// Refuses or warns about a value outside its field's range.
+void outsideRange(const DataPath& p, double v, const FieldRange& r);
 } // namespace detail
 
 template <> struct FieldCodec<bool> {
@@ -130,9 +143,7 @@ template <> struct FieldCodec<bool> {
 };
 template <> struct FieldCodec<int> {
     static void read(int& v, const Data& d, LoadContext&, const DataPath& p) {
-        if (!d.isInt()) detail::expected(p, "an integer", d);
-        if (d.asInt() < INT32_MIN || d.asInt() > INT32_MAX) p.fail("integer out of range");
-        v = static_cast<int>(d.asInt());
+        v = static_cast<int>(detail::readInteger(d, p, INT32_MIN, INT32_MAX));
     }
 };
 template <> struct FieldCodec<float> {
@@ -261,6 +272,19 @@ public:
         fields().push_back(std::move(f));
         return static_cast<Self&>(*this);
     }
+    /// A numeric field with the range its values are meant to lie in.
+    template <class C, class M>
+    Self& field(const char* name, M C::*member, FieldRange range) {
+        static_assert(std::is_arithmetic_v<M>, "a range needs a numeric field");
+        field(name, member);
+        fields().back().read = [member, range](void* o, const Data& d, LoadContext& ctx, const DataPath& p) {
+            M& v = static_cast<Owner*>(o)->*member;
+            FieldCodec<M>::read(v, d, ctx, p);
+            const double x = static_cast<double>(v);
+            if (x < range.lo || x > range.hi) detail::outsideRange(p, x, range);
+        };
+        return static_cast<Self&>(*this);
+    }
     virtual std::vector<FieldInfo>& fields() = 0;
 
 protected:
@@ -347,7 +371,7 @@ template <> struct ArgKind<float> { static constexpr OpInfo::Arg kind = OpInfo::
 template <> struct ArgKind<std::string> { static constexpr OpInfo::Arg kind = OpInfo::Arg::String; };
 template <class A> A argFrom(const Data* d) {
     if constexpr (std::is_same_v<A, bool>) return d && d->isBool() ? d->asBool() : (d && d->isNumber() ? d->asNumber() != 0 : false);
-    else if constexpr (std::is_same_v<A, int>) return d && d->isNumber() ? static_cast<int>(d->asInt()) : 0;
+    else if constexpr (std::is_same_v<A, int>) return d && d->isNumber() ? static_cast<int>(std::clamp<std::int64_t>(d->asInt(), INT32_MIN, INT32_MAX)) : 0;
     else if constexpr (std::is_same_v<A, float>) return d && d->isNumber() ? static_cast<float>(d->asNumber()) : 0.0f;
     else return d && d->isString() ? d->asString() : std::string();
 }

@@ -64,7 +64,7 @@ void Runtime::removeModule(EngineModule* m) { std::erase(modules_, m); }
 void Runtime::loadBuildList() {
     const std::string file = Files::assetDir() + "/build.json";
     Data d = Data::loadJsonFile(file);
-    DataPath p(file);
+    DataPath p(Files::displayPath(file));
     const Data* scenes = d.find("scenes");
     if (!scenes || !scenes->isArray()) p.member("scenes").fail("expected a list of scene names");
     buildList_.clear();

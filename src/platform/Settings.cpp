@@ -1,20 +1,37 @@
 #include "platform/Settings.h"
 
+#include "platform/Data.h"
+#include "platform/EventLog.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <map>
-#include <nlohmann/json.hpp>
-#include <variant>
 
 namespace Quarn::Engine {
 namespace {
+/// One stored value. Numbers keep the double they were read as, so that a file's values
+/// are written back as they stood; a float set by the game is written as that float.
+struct Value {
+    bool isInt = false;
+    int i = 0;
+    double d = 0;
+    bool fromFloat = false;
+};
 struct Store {
     bool loaded = false;
-    std::map<std::string, std::variant<int, float>> values;
+    std::map<std::string, Value> values;
     int flushes = 0;
+    /// The file could not be read whole: a copy of it is kept before the next flush replaces it.
+    bool keepBeforeWrite = false;
+    /// No copy could be made: the file is left alone this session.
+    bool blocked = false;
 };
 Store& store() {
     static Store s;
@@ -22,34 +39,53 @@ Store& store() {
 }
 std::string settingsPath() { return Files::dataDir() + "/settings.json"; }
 
+/// The shortest text that reads back as the same double (or, for a float, the same float).
+std::string numberText(const Value& v) {
+    char buf[40];
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, v.d);
+        if (v.fromFloat ? std::strtof(buf, nullptr) == static_cast<float>(v.d) : std::strtod(buf, nullptr) == v.d) break;
+    }
+    return buf;
+}
+
 Store& loaded() {
     Store& s = store();
     if (s.loaded) return s;
     s.loaded = true;
     s.values.clear();
+    s.keepBeforeWrite = false;
+    s.blocked = false;
     const std::string path = settingsPath();
     if (!Files::exists(path)) return s;
-    std::string text, error;
-    if (!Files::readText(path, text, error)) {
-        Log::write("Settings: " + error + "; using defaults");
-        return s;
-    }
     try {
-        auto j = nlohmann::json::parse(text);
-        if (!j.is_object()) throw std::runtime_error("not an object");
-        for (auto& [k, v] : j.items()) {
-            if (v.is_number_integer() && v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                (v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                                        : v.get<std::int64_t>() <= std::numeric_limits<int>::max()))
-                s.values[k] = v.get<int>();
-            else if (v.is_number()) s.values[k] = v.get<float>();
-            else Log::write("Settings: " + path + ": " + k + ": expected a number; ignored");
+        const Data d = Data::loadJsonFile(path, Files::kSettingsFile);
+        if (!d.isObject()) DataPath(path).fail("expected an object of values by key");
+        for (auto& [k, v] : d.members()) {
+            Value value;
+            if (v.isInt() && v.asInt() >= std::numeric_limits<int>::min() && v.asInt() <= std::numeric_limits<int>::max()) {
+                value.isInt = true;
+                value.i = static_cast<int>(v.asInt());
+            } else if (v.isNumber()) {
+                value.d = v.asNumber();
+            } else {
+                Log::write("Settings: " + path + ": " + k + ": expected a number; ignored");
+                s.keepBeforeWrite = true;
+                continue;
+            }
+            s.values[k] = value;
         }
-    } catch (const std::exception& e) {
+    } catch (const DataError& e) {
         s.values.clear();
-        Log::write("Settings: " + path + ": unreadable (" + std::string(e.what()) + "); using defaults");
+        s.keepBeforeWrite = true;
+        Log::write(std::string("Settings: ") + e.what() + "; using defaults");
     }
     return s;
+}
+
+float toFloat(double d) {
+    if (std::isnan(d)) return 0.0f;
+    return static_cast<float>(std::clamp(d, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 } // namespace
 
@@ -59,31 +95,59 @@ int Settings::getInt(const std::string& key, int fallback) {
     auto& v = loaded().values;
     auto it = v.find(key);
     if (it == v.end()) return fallback;
-    if (auto* i = std::get_if<int>(&it->second)) return *i;
-    return truncToInt(std::get<float>(it->second)); // saturates, never an undefined conversion
+    if (it->second.isInt) return it->second.i;
+    return truncToInt(toFloat(it->second.d)); // saturates, never an undefined conversion
 }
 
 float Settings::getFloat(const std::string& key, float fallback) {
     auto& v = loaded().values;
     auto it = v.find(key);
     if (it == v.end()) return fallback;
-    if (auto* f = std::get_if<float>(&it->second)) return *f;
-    return static_cast<float>(std::get<int>(it->second));
+    if (it->second.isInt) return static_cast<float>(it->second.i);
+    return toFloat(it->second.d);
 }
 
-void Settings::setInt(const std::string& key, int value) { loaded().values[key] = value; }
-void Settings::setFloat(const std::string& key, float value) { loaded().values[key] = value; }
+void Settings::setInt(const std::string& key, int value) {
+    Value v;
+    v.isInt = true;
+    v.i = value;
+    loaded().values[key] = v;
+}
+
+void Settings::setFloat(const std::string& key, float value) {
+    if (std::isnan(value)) return; // not a value JSON can hold; the stored one stays
+    Value v;
+    v.d = std::clamp(value, -FLT_MAX, FLT_MAX);
+    v.fromFloat = true;
+    loaded().values[key] = v;
+}
+
 void Settings::deleteKey(const std::string& key) { loaded().values.erase(key); }
 
 bool Settings::flush() {
     Store& s = loaded();
-    nlohmann::json j = nlohmann::json::object();
-    for (auto& [k, v] : s.values) {
-        if (auto* i = std::get_if<int>(&v)) j[k] = *i;
-        else j[k] = std::get<float>(v);
+    const std::string path = settingsPath();
+    if (s.blocked) return false;
+    if (s.keepBeforeWrite && Files::exists(path)) {
+        const std::string copy = Files::keepCopy(path);
+        if (copy.empty()) {
+            s.blocked = true;
+            Log::write("Settings: no copy of the unreadable " + path + " could be made, so settings are not saved this session");
+            return false;
+        }
+        Log::write("Settings: kept the unreadable settings file as " + copy);
     }
+    s.keepBeforeWrite = false;
+    std::string text = "{";
+    bool first = true;
+    for (auto& [k, v] : s.values) {
+        text += first ? "\n  " : ",\n  ";
+        first = false;
+        text += EventLog::quote(k) + ": " + (v.isInt ? std::to_string(v.i) : numberText(v));
+    }
+    text += first ? "}\n" : "\n}\n";
     std::string error;
-    if (!Files::writeAtomic(settingsPath(), j.dump(2) + "\n", error)) {
+    if (!Files::writeAtomic(path, text, error)) {
         Log::write("Settings: cannot save: " + error);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "persistence/PersistantData.h"
 #include "platform/Runtime.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "player/PlayerCharacter.h"
 #include "run/LevelManager.h"
 
@@ -42,7 +43,7 @@ void WatchAd::handleResult(Engine::ShowResult result, PlayerCharacter* player, L
         break;
     case Engine::ShowResult::Finished:
         if (Engine::SceneManager::activeScene().name() == "Tutorial" || !player) {
-            PersistantData::setPowerUps(PersistantData::PowerUps() + 5);
+            PersistantData::setPowerUps(Engine::addSaturating(PersistantData::PowerUps(), 5));
             PersistantData::Save();
             break;
         }

@@ -10,7 +10,9 @@ public:
     float damage = 10;
 
     void onTriggerEnter(Engine::Collider& other) override;
-    static void describe(Engine::ClassInfo<BottomDestroyer>& c) { c.field("damage", &BottomDestroyer::damage); }
+    static void describe(Engine::ClassInfo<BottomDestroyer>& c) {
+        c.field("damage", &BottomDestroyer::damage, Engine::FieldRange{-10, 100, Engine::FieldRange::Outside::Warn});
+    }
 };
 
 } // namespace Quarn

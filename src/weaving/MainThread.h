@@ -45,7 +45,8 @@ public:
         describeBase(c);
         c.field("subthreads", &MainThread::subthreads)
             .field("activeIndex", &MainThread::activeIndex)
-            .field("weavecount", &MainThread::weavecount);
+            // More live pieces than this is a broken scene, not a long level.
+            .field("weavecount", &MainThread::weavecount, Engine::FieldRange{0, 256});
     }
 
 private:

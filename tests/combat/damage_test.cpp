@@ -1,11 +1,15 @@
 // Contact damage: the hit rule's order (receiver, latch, immune, tag cases,
 // the call made even when the carrier goes) and the powerup count.
 #include "combat/Damage.h"
+#include "platform/Log.h"
+#include "weaving/BottomDestroyer.h"
 #include "persistence/PersistantData.h"
 #include "platform/physics/Physics.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 using namespace Quarn;
 namespace E = Quarn::Engine;
@@ -189,6 +193,13 @@ TEST_F(DamageTest, PowerupPickupAddsExactlyOneAndIsSpent) {
     EXPECT_EQ(player->hits.size(), 1u);
 }
 
+TEST_F(DamageTest, PowerupCountStaysAtTheLargestIntegerInsteadOfWrapping) {
+    PersistantData::setPowerUps(INT_MAX);
+    E::SceneObject* root = w.engine.activeScene().createObject("Pickup");
+    touch(carrier("Powerup", 0, root), target("Player", "Player")->object());
+    EXPECT_EQ(PersistantData::PowerUps(), INT_MAX);
+}
+
 TEST_F(DamageTest, HealthDropTouchedByAnEnemyIsSpentOnIt) {
     E::SceneObject* root = w.engine.activeScene().createObject("Pickup");
     Damage* drop = carrier("HealthDrop", -20, root);
@@ -224,6 +235,24 @@ TEST_F(DamageTest, SceneFieldsAreRead) {
     EXPECT_EQ(d->source, "Laser");
     EXPECT_EQ(d->immune.get(), w.find("Shooter"));
     EXPECT_FALSE(d->flag);
+}
+
+// Amounts outside the usual range (-10 to 100) still load, as the health pickups' -25 does,
+// with one warning naming the file and the place, however often the scene is read.
+TEST_F(DamageTest, AmountsOutsideTheUsualRangeLoadWithOneWarning) {
+    const std::string scene = R"({"objects": [
+        {"name": "Drop", "components": [{"type": "Damage", "damage": -25}]},
+        {"name": "Ok", "components": [{"type": "Damage", "damage": 100}]},
+        {"name": "Pit", "components": [{"type": "BottomDestroyer", "damage": 1000}]}
+    ]})";
+    E::LogCapture log;
+    w.loadScene(scene, "RangeTest");
+    w.loadScene(scene, "RangeTest");
+    EXPECT_EQ(w.component<Damage>("Drop")->damage, -25.0f);
+    EXPECT_EQ(w.component<BottomDestroyer>("Pit")->damage, 1000.0f);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "Warning: assets/scenes/RangeTest.json: objects[0].components[0].damage: -25 is outside -10 to 100; used as it is",
+                               "Warning: assets/scenes/RangeTest.json: objects[2].components[0].damage: 1000 is outside -10 to 100; used as it is"}));
 }
 
 TEST(DamageWorld, EnemyShotFliesPastAWallAndHitsThePlayerOnce) {

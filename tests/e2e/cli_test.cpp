@@ -36,7 +36,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLine,
                                            BadArgs{"--headless --scene '../etc' --seconds 1", "--scene: not a scene name"},
                                            BadArgs{"--headless --scene EngineTest --seconds 1 --size 12", "--size: expected WxH"},
                                            BadArgs{"--headless --scene EngineTest --seconds 1 --screenshot a.jpg", "--screenshot: expected a file name ending in .png"},
-                                           BadArgs{"--summary", "--summary needs --headless"}));
+                                           BadArgs{"--summary", "--summary needs --headless"},
+                                           // Numbers are taken as written or not at all.
+                                           BadArgs{"--headless --scene EngineTest --seconds 1 --size 4294968576x720", "--size: expected WxH"},
+                                           BadArgs{"--headless --scene EngineTest --seconds 1 --size +1280x720", "--size: expected WxH"},
+                                           BadArgs{"--headless --scene EngineTest --seconds 1 --seed ' -1'", "--seed: expected a whole number"},
+                                           BadArgs{"--headless --scene EngineTest --seconds 1 --seed +5", "--seed: expected a whole number"},
+                                           BadArgs{"--headless --scene EngineTest --seconds ' 5'", "--seconds: expected a number of seconds"},
+                                           BadArgs{"--headless --scene EngineTest --seconds 1 --screenshot x.png --screenshot-at 5",
+                                                   "--screenshot-at: 5 is after the end of the run (--seconds 1)"},
+                                           BadArgs{"--headless --scene EngineTest --seconds 1 --assets ''", "--assets: empty folder name"},
+                                           BadArgs{"--headless --scene EngineTest --seconds 1 --input ''", "--input: empty file name"},
+                                           BadArgs{"--headless --scene EngineTest --seconds 1 --events ''", "--events: empty file name"}));
 
 TEST(CommandLineHelp, PrintsTheUsageAndExits0) {
     for (const char* a : {"--help", "-h", "--headless --help"}) {

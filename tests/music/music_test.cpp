@@ -152,6 +152,38 @@ TEST_F(MusicTest, MutesAtTimeScaleZeroAndUnmutesAtOne) {
     EXPECT_FALSE(mm->isMuted());
 }
 
+TEST_F(MusicTest, PausingSilencesTheMusicHeardAndResumingBringsItBackToItsLevel) {
+    // What a player hears, not the flag: after the frame that pauses, the next mix ramps the
+    // music out within one block of 64 frames and stays silent; after the frame that resumes,
+    // the music is back at the level of its clip.
+    load(R"([{"loopTrack":"@l1","difficultyBounds":1}])");
+    lm->Difficulty = 0.0f;
+    w.frames(10);
+    auto heard = [&](std::size_t from) { // the left channel captured from `from` on
+        const auto& c = dev->captured();
+        std::vector<float> v;
+        for (std::size_t i = 2 * from; i < c.size(); i += 2) v.push_back(c[i]);
+        return v;
+    };
+    for (float x : heard(dev->captured().size() / 2 - 100)) ASSERT_FLOAT_EQ(x, 0.25f) << "playing";
+
+    Time::setTimeScale(0.0f);
+    w.frame();                                            // the pause is seen here ...
+    const std::size_t paused = dev->captured().size() / 2;
+    w.frames(3);                                          // ... and heard from the next mix on
+    const auto silent = heard(paused);
+    ASSERT_GT(silent.size(), 2u * 800);
+    for (std::size_t i = Engine::Mixer::kBlockFrames; i < silent.size(); ++i) ASSERT_EQ(silent[i], 0.0f) << "paused, frame " << i;
+
+    Time::setTimeScale(1.0f);
+    w.frame();
+    const std::size_t resumed = dev->captured().size() / 2;
+    w.frames(3);
+    const auto back = heard(resumed);
+    ASSERT_GT(back.size(), 2u * 800);
+    for (std::size_t i = Engine::Mixer::kBlockFrames; i < back.size(); ++i) ASSERT_FLOAT_EQ(back[i], 0.25f) << "resumed, frame " << i;
+}
+
 TEST_F(MusicTest, PausingBeforeAnyTrackIsBookedDoesNothing) {
     load("[]");
     Time::setTimeScale(0.0f);

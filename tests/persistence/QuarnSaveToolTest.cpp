@@ -9,6 +9,8 @@
 #include "GraphBuilder.h"
 #include "TestSupport.h"
 
+#include <sys/stat.h>
+
 namespace QuarnTest {
 namespace {
 
@@ -122,6 +124,32 @@ TEST_F(QuarnSaveTool, BadJsonIsExitOneAndLeavesTheFileAlone) {
         auto b = fileBytes(out);
         EXPECT_EQ(std::string(b.begin(), b.end()), kept);
     }
+}
+
+// What the game would refuse to load is not written: the tool says why and leaves the file.
+TEST_F(QuarnSaveTool, WhatTheGameCannotReadIsRefusedAtWrite) {
+    const std::string out = dir_ + "/out.dat";
+    std::string manyLevels = R"({"levelData": [)";
+    for (int i = 0; i < 100000; ++i) manyLevels += std::string(i ? "," : "") + R"({"key": "L)" + std::to_string(i) + "\"}";
+    manyLevels += "]}";
+    const std::string longKey = R"({"levelData": [{"key": ")" + std::string(2u << 20, 'k') + "\"}]}";
+    for (const std::string* input : {static_cast<const std::string*>(&manyLevels), &longKey}) {
+        ToolRun r = runTool("write '" + out + "'", *input, errPath());
+        EXPECT_EQ(r.status, 1);
+        const std::string e = err();
+        EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
+        EXPECT_NE(e.find("quarn-save: standard input: the save file would be "), std::string::npos) << e;
+        EXPECT_NE(e.find("more than the 1048576 the game reads"), std::string::npos) << e;
+        EXPECT_FALSE(Quarn::Engine::Files::exists(out));
+    }
+}
+
+TEST_F(QuarnSaveTool, ShowRefusesAPipeAtOnce) {
+    const std::string pipe = dir_ + "/pipe.dat";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ToolRun r = runTool("show '" + pipe + "'", "", errPath());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(err(), "quarn-save: " + pipe + ": not a regular file\n");
 }
 
 TEST_F(QuarnSaveTool, BadArgumentsAreExitTwoWithUsage) {

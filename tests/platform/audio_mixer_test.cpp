@@ -192,7 +192,7 @@ TEST(AudioVoice, LoopAfterTransitionMeetsItExactly) {
     auto transition = m.createVoice();
     auto loop = m.createVoice();
     const auto tClip = constantClip("t", 40001, 0.25f); // 0.8333... s
-    const auto lClip = rampClip("l", 24007, 0.5f);
+    const auto lClip = rampClip("l", 24007, 0.3f); // stays under the master limiter's knee
     m.setClip(transition, tClip);
     m.setClip(loop, lClip);
     m.setLoop(loop, true);
@@ -215,7 +215,7 @@ TEST(AudioVoice, LoopAfterTransitionMeetsItExactly) {
     ASSERT_GT(static_cast<std::int64_t>(out.size()) / 2, b + 100);
     for (std::int64_t f = 0; f < a; ++f) ASSERT_EQ(left(out, f), 0.25f) << "transition at " << f;
     for (std::int64_t f = a; f < b; ++f)
-        ASSERT_FLOAT_EQ(left(out, f), 0.5f + static_cast<float>((f - a) % 24007) * 1e-5f) << "loop at " << f;
+        ASSERT_FLOAT_EQ(left(out, f), 0.3f + static_cast<float>((f - a) % 24007) * 1e-5f) << "loop at " << f;
     for (std::int64_t f = b; f < b + 100; ++f) ASSERT_EQ(left(out, f), 0.0f) << "after the end at " << f;
     EXPECT_FALSE(m.isPlaying(transition));
     EXPECT_FALSE(m.isPlaying(loop));
@@ -236,10 +236,10 @@ TEST(AudioVoice, VolumeScalesAndVoicesSum) {
     EXPECT_FLOAT_EQ(left(out, 5), 0.2f);
 }
 
-TEST(AudioVoice, StereoClipKeepsItsSidesAndOutputIsClamped) {
+TEST(AudioVoice, StereoClipKeepsItsSides) {
     Mixer m;
     auto v = m.createVoice();
-    m.setClip(v, std::make_shared<const AudioClip>("s", std::vector<float>{0.1f, -0.2f, 0.9f, -0.9f}, 2));
+    m.setClip(v, std::make_shared<const AudioClip>("s", std::vector<float>{0.1f, -0.2f, 0.15f, -0.3f}, 2));
     auto w = m.createVoice();
     m.setClip(w, constantClip("c", 2, 0.5f));
     m.play(v);
@@ -247,9 +247,49 @@ TEST(AudioVoice, StereoClipKeepsItsSidesAndOutputIsClamped) {
     auto out = mixAll(m, 3);
     EXPECT_FLOAT_EQ(left(out, 0), 0.6f);
     EXPECT_FLOAT_EQ(right(out, 0), 0.3f);
-    EXPECT_EQ(left(out, 1), 1.0f);
-    EXPECT_FLOAT_EQ(right(out, 1), -0.4f);
+    EXPECT_FLOAT_EQ(left(out, 1), 0.65f);
+    EXPECT_FLOAT_EQ(right(out, 1), 0.2f);
     EXPECT_EQ(left(out, 2), 0.0f);
+}
+
+TEST(AudioLimiter, LoudSumsStayUnderTheCeilingAndQuietOnesAreUntouched) {
+    // Voices that sum far past full scale, then a quiet stretch: the loud part never
+    // exceeds the ceiling (-1 dBFS), follows the sum's shape (one side louder than the
+    // other stays so), and once the limiter has come back the quiet part is the plain sum.
+    Mixer m;
+    const float ceiling = std::pow(10.0f, -1.0f / 20.0f);
+    std::vector<Mixer::VoiceId> loud;
+    for (int i = 0; i < 4; ++i) {
+        auto v = m.createVoice();
+        std::vector<float> s(2 * 4800);
+        for (std::size_t k = 0; k < 4800; ++k) {
+            const float x = 0.45f * std::sin(static_cast<float>(k) * 0.05f * static_cast<float>(i + 1));
+            s[2 * k] = x;
+            s[2 * k + 1] = 0.5f * x;
+        }
+        m.setClip(v, std::make_shared<const AudioClip>("loud", std::move(s), 2));
+        m.play(v);
+        loud.push_back(v);
+    }
+    auto quiet = m.createVoice();
+    m.setClip(quiet, rampClip("quiet", 48000, -0.6f, 2e-5f)); // -0.6 .. 0.36: under the knee
+    m.playScheduled(quiet, 0.1);
+    const auto out = mixAll(m, 48000);
+    float most = 0;
+    bool pulled = false;
+    for (std::size_t f = 0; f < 4800; ++f) {
+        most = std::max({most, std::abs(left(out, f)), std::abs(right(out, f))});
+        EXPECT_LE(std::abs(right(out, f)), std::abs(left(out, f)) + 1e-6f) << f;
+        pulled = pulled || std::abs(left(out, f)) > 0.75f;
+    }
+    EXPECT_LE(most, ceiling);
+    EXPECT_TRUE(pulled) << "the peaks come close to the ceiling, not far under it";
+    // 80 ms of release after the loud part: from 0.5 s on the limiter is at rest.
+    for (std::size_t f = 24000; f < 48000; ++f) {
+        const float expected = -0.6f + static_cast<float>(f - 4800) * 2e-5f;
+        ASSERT_EQ(left(out, f), expected) << f;
+        ASSERT_EQ(right(out, f), expected) << f;
+    }
 }
 
 TEST(AudioVoice, NothingToPlayAndStaleIdsAreHarmless) {

@@ -565,7 +565,7 @@ TEST(AudioSoundData, PresetsComeFromTheAssetFoldersFile) {
             const std::string what = e.what();
             ASSERT_FALSE(c.message.empty()) << what;
             if (c.message.rfind(presets, 0) == 0) EXPECT_EQ(what.substr(0, c.message.size()), c.message);
-            else EXPECT_EQ(what, (dir / "sounds" / "beat.json").string() + ": " + c.message);
+            else EXPECT_EQ(what, "assets/sounds/beat.json: " + c.message) << "named from the asset folder, as the presets are";
         }
         fs::remove_all(dir);
     }
@@ -593,7 +593,8 @@ TEST(AudioClips, LoadedByNameFromTheSoundsFolder) {
         Audio::clip("broken");
         ADD_FAILURE() << "accepted a broken file";
     } catch (const DataError& e) {
-        EXPECT_EQ(std::string(e.what()), (dir / "sounds" / "broken.json").string() + ": duration: expected a number, got a string");
+        // Named as every data file is: from the asset folder.
+        EXPECT_EQ(std::string(e.what()), "assets/sounds/broken.json: duration: expected a number, got a string");
     }
     Audio::addClip(std::make_shared<const AudioClip>("blip", std::vector<float>(7), 1));
     EXPECT_EQ(Audio::clip("blip")->lengthSamples(), 7) << "a registered clip wins";

@@ -2,6 +2,7 @@
 // kept in the data folder across a restart, incremental achievements that
 // complete at their total, lost reports while signed out, a damaged file, and
 // its screens.
+#include "persistence/PersistantData.h"
 #include "platform/Data.h"
 #include "platform/Files.h"
 #include "platform/Time.h"
@@ -188,10 +189,12 @@ TEST_F(LocalServices, ProgressReportOfAnIncrementalAchievementIsAPercentageOfIts
 TEST_F(LocalServices, DamagedFileIsLoggedKeptAndReplacedByDefaults) {
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
         const char* place; // in the log line
     };
     const std::vector<Case> cases = {
+        {"number too large", R"({"leaderboards":{"leaderboard_jungle":1e400}})", "number out of range"},
+        {"nested too deep", std::string(50000, '['), "nested deeper than 256 levels"},
         {"not JSON", "{\"achievements\": {", "not valid JSON"},
         {"wrong steps", R"({"achievements": {"achievement_charge": {"steps": "many"}}})", "achievements.achievement_charge.steps"},
         {"negative steps", R"({"achievements": {"achievement_charge": {"steps": -1}}})", "achievements.achievement_charge.steps"},
@@ -242,6 +245,26 @@ TEST_F(LocalServices, BadCatalogueIsLoggedOnceAndReportsAreRejected) {
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("assets/services/achievements.json: achievements[1].id"), std::string::npos)
         << log.lines()[0];
+}
+
+// A damaged progress file does not stop the level end: the run's progress is still saved.
+TEST_F(LocalServices, LevelEndWithADamagedFileStillSavesTheRun) {
+    writeFile(R"({"leaderboards":{"leaderboard_jungle":1e400}})");
+    client.restart();
+    sw.world.loadScene(R"({"objects": [
+        {"name": "Services", "components": [{"type": "Cheevo"}]},
+        {"name": "Manager", "components": [{"type": "LevelManager", "LevelID": "Jungle", "BossLocation": 100, "enemies": ["Drone"]}]}]})",
+                       "Jungle");
+    PersistantData::Load();
+    RunData::NewRun(false);
+    sw.world.frames(2);
+    RunData::IncrimentKillTally("Drone");
+    const int tries = PersistantData::levelTries("Jungle");
+    EXPECT_NO_THROW(sw.world.component<LevelManager>("Manager")->levelend(""));
+    PersistantData::reset();
+    PersistantData::Load();
+    EXPECT_EQ(PersistantData::levelTries("Jungle"), tries + 1) << "the level end was saved";
+    EXPECT_EQ(stepsInFile(ProjectQuarn::achievement_charge), 1);
 }
 
 TEST_F(LocalServices, LevelEndReportsTheRunsKillsIntoTheFile) {

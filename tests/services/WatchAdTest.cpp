@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cstdlib>
 
 namespace Quarn {
@@ -137,6 +139,19 @@ TEST_F(WatchAdResults, PlayerGoneBeforeTheResultGivesAmmunition) {
     ASSERT_TRUE(ads.finish(ShowResult::Finished));
     EXPECT_EQ(PersistantData::PowerUps(), 5);
     EXPECT_TRUE(::Quarn::Test::ServicesWorld::events("respawn").empty());
+}
+
+TEST_F(WatchAdResults, TheRewardStopsAtTheLargestCount) {
+    PersistantData::reset();
+    PersistantData::Load();
+    PersistantData::setPowerUps(INT_MAX - 2);
+    sw.world.loadScene(levelScene(false, false), "Tutorial");
+    sw.world.frame();
+    ASSERT_TRUE(sw.world.component<WatchAd>("Retry")->callOperation("OnClick"));
+    ASSERT_TRUE(ads.finish(ShowResult::Finished));
+    EXPECT_EQ(PersistantData::PowerUps(), INT_MAX);
+    PersistantData::reset();
+    EXPECT_EQ(PersistantData::PowerUps(), INT_MAX) << "saved as it is, not wrapped negative";
 }
 
 TEST_F(WatchAdResults, SceneChangedBeforeTheResultGivesAmmunition) {

@@ -25,6 +25,39 @@ std::vector<std::string> suppliers(const MainThread& m) {
 
 ScriptThread* sub(WeaveWorld& w, int i) { return w.component<ScriptThread>("t" + std::to_string(i)); }
 
+// How many pieces a chain keeps alive is read at load: outside 0 to 256, or not a 32-bit
+// integer at all, the scene is refused with its file and place.
+TEST(MainThread, WeavecountOutsideItsRangeIsADataError) {
+    struct Case {
+        const char* value;
+        const char* says;
+    };
+    for (const Case& c : {Case{"2147483647", "2147483647 is outside 0 to 256"}, Case{"-1", "-1 is outside 0 to 256"},
+                          Case{"257", "257 is outside 0 to 256"},
+                          Case{"18446744073709551615", "integer out of range"}, Case{"4294967296", "integer out of range"},
+                          Case{"1e400", "number out of range"}, Case{"2.5", "expected an integer"}}) {
+        SCOPED_TRACE(c.value);
+        WeaveWorld w;
+        std::string scene = mainThreadScene("Platform Thread", 3, 7);
+        scene.replace(scene.find("\"weavecount\": 7"), 15, std::string("\"weavecount\": ") + c.value);
+        try {
+            w.load(scene);
+            ADD_FAILURE() << "loaded";
+        } catch (const Engine::DataError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("Test.json"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+            if (std::string(c.value) != "1e400") {
+                EXPECT_NE(what.find("objects[4].components[0].weavecount"), std::string::npos) << what;
+            }
+        }
+    }
+    for (int ok : {0, 256}) {
+        WeaveWorld w;
+        EXPECT_NO_THROW(w.load(mainThreadScene("Platform Thread", 3, ok))) << ok;
+    }
+}
+
 TEST(MainThread, WeavecountZeroNeverPlacesAPiece) {
     WeaveWorld w;
     w.load(mainThreadScene("Platform Thread", 3, 0));
@@ -75,15 +108,16 @@ class RandomChoice : public ::testing::TestWithParam<RandomCase> {};
 TEST_P(RandomChoice, OnlyBelowLengthMinusTwo) {
     const auto& c = GetParam();
     WeaveWorld w;
-    w.load(mainThreadScene("Platform Thread", c.subthreads, 600));
-    w.frames(600);
+    // As many live pieces as a scene may ask for (weavecount is at most 256).
+    w.load(mainThreadScene("Platform Thread", c.subthreads, 256));
+    w.frames(256);
     std::map<std::string, int> seen;
     for (auto& s : suppliers(*mainThread(w))) ++seen[s];
     std::set<std::string> keys;
     for (auto& [k, n] : seen) keys.insert(k);
     EXPECT_EQ(keys, c.allowed);
     for (auto& [k, n] : seen) {
-        const double share = static_cast<double>(n) / 600.0;
+        const double share = static_cast<double>(n) / 256.0;
         EXPECT_NEAR(share, 1.0 / static_cast<double>(c.allowed.size()), 0.07) << k;
     }
 }
@@ -94,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Lengths, RandomChoice,
 
 TEST(MainThread, SecondToLastIsReachedOnlyThroughAWish) {
     WeaveWorld w;
-    w.load(mainThreadScene("Platform Thread", 5, 400, "", {"", R"("finalWish": 3)"}));
-    w.frames(400);
+    w.load(mainThreadScene("Platform Thread", 5, 256, "", {"", R"("finalWish": 3)"}));
+    w.frames(256);
     auto s = suppliers(*mainThread(w));
     int wished = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -109,7 +143,7 @@ TEST(MainThread, SecondToLastIsReachedOnlyThroughAWish) {
             EXPECT_EQ(s[i + 1], "t3") << "piece " << i;
         }
     }
-    EXPECT_GT(wished, 50);
+    EXPECT_GT(wished, 30);
 }
 
 // Not endless: the switch interrupts the running section; the boss run gets the previous index.

@@ -16,10 +16,23 @@ struct AudioState {
     Mixer mixer;
     std::unique_ptr<AudioDevice> device;
     std::map<std::string, ClipPtr> clips;
+    bool muted = false;
 };
 AudioState& state() {
     static AudioState* s = new AudioState(); // app lifetime: sources may stop their voices at exit
     return *s;
+}
+
+// Clips made from description files, kept for the life of the process (reset() does not
+// forget them): the same text, with the same instrument presets, makes the same samples,
+// so a scene loaded again (a test after a test) does not synthesise its sounds again.
+struct Made {
+    std::string text, presets;
+    ClipPtr clip;
+};
+std::map<std::string, Made>& made() {
+    static auto* m = new std::map<std::string, Made>();
+    return *m;
 }
 
 template <class T>
@@ -44,8 +57,17 @@ AudioDevice& Audio::open(bool headless) {
         if (!s.device) Log::write("Audio device unavailable (" + error + "); sound runs without output");
     }
     if (!s.device) s.device = std::make_unique<HeadlessAudioDevice>(s.mixer);
+    s.device->setMuted(s.muted);
     return *s.device;
 }
+
+void Audio::setMuted(bool muted) {
+    auto& s = state();
+    s.muted = muted;
+    if (s.device) s.device->setMuted(muted);
+}
+
+bool Audio::muted() { return state().muted; }
 
 void Audio::close() { state().device.reset(); }
 
@@ -73,14 +95,21 @@ ClipPtr Audio::clip(const std::string& name) {
     if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name[0] == '.') return nullptr;
     const std::string path = Files::assetDir() + "/sounds/" + name + ".json";
     if (!Files::exists(path)) return nullptr;
-    const Data d = Data::loadJsonFile(path);
-    ClipPtr c = synthesizeSound(name, d, DataPath(path));
+    std::string text, presets, error;
+    if (!Files::readText(path, text, error)) throw DataError(Files::displayPath(path) + ": " + error);
+    if (!Files::readText(instrumentPresetsFile(), presets, error)) presets.clear(); // the reader reports it if it is needed
+    auto& known = made();
+    if (auto it = known.find(path); it != known.end() && it->second.text == text && it->second.presets == presets)
+        return s.clips[name] = it->second.clip;
+    const Data d = Data::parseJson(text, Files::displayPath(path));
+    ClipPtr c = synthesizeSound(name, d, DataPath(Files::displayPath(path)));
+    known[path] = {std::move(text), std::move(presets), c};
     s.clips[name] = c;
     return c;
 }
 
 void Audio::loadMixerLayout(const std::string& path) {
-    applyMixerLayout(Data::loadJsonFile(path), DataPath(path));
+    applyMixerLayout(Data::loadJsonFile(path), DataPath(Files::displayPath(path)));
 }
 
 void Audio::applyMixerLayout(const Data& layout, const DataPath& where) {
@@ -95,6 +124,7 @@ void Audio::reset() {
     s.device.reset();
     s.mixer.reset();
     s.clips.clear();
+    s.muted = false;
 }
 
 void Audio::registerComponents() {

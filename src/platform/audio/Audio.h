@@ -30,6 +30,10 @@ public:
     static HeadlessAudioDevice* headlessDevice();
     /// Once per frame with the real frame time (see AudioDevice::advance).
     static void advance(double realSeconds);
+    /// Silences the output, or lets it be heard again (AudioDevice::setMuted); a device
+    /// opened later keeps the setting.
+    static void setMuted(bool muted);
+    static bool muted();
 
     /// The sound clock in seconds (frames mixed / 48000).
     static double dspTime() { return mixer().dspTime(); }

@@ -22,10 +22,25 @@ void HeadlessAudioDevice::mixFrames(std::int64_t frames) {
     constexpr std::int64_t kChunk = 4096;
     while (frames > 0) {
         const auto n = static_cast<int>(std::min(frames, kChunk));
-        if (capturing_) {
+        if (listener_) {
+            const std::int64_t first = mixer().samplesMixed();
+            block_.resize(2 * static_cast<std::size_t>(n));
+            std::vector<Mixer::Tap> taps;
+            std::vector<const float*> tapOut;
+            for (std::size_t t = 0; t < tapGroups_.size(); ++t) {
+                tapBlocks_[t].resize(2 * static_cast<std::size_t>(n));
+                taps.push_back({tapGroups_[t], tapBlocks_[t].data()});
+                tapOut.push_back(tapBlocks_[t].data());
+            }
+            mixer().mix(block_.data(), n, taps);
+            applyMute(block_.data(), n); // the master as heard; the taps keep the groups' own outputs
+            if (capturing_) captured_.insert(captured_.end(), block_.begin(), block_.end());
+            listener_->heard(first, block_.data(), tapOut, n);
+        } else if (capturing_) {
             const std::size_t at = captured_.size();
             captured_.resize(at + 2 * static_cast<std::size_t>(n));
             mixer().mix(captured_.data() + at, n);
+            applyMute(captured_.data() + at, n);
         } else {
             mixer().skip(n); // nobody hears it: the clock and the voices move on all the same
         }
@@ -45,9 +60,32 @@ void HeadlessAudioDevice::clearCapture() {
     captureStart_ = mixer().samplesMixed();
 }
 
+void HeadlessAudioDevice::setListener(AudioListener* listener) {
+    listener_ = listener;
+    tapGroups_ = listener ? listener->taps() : std::vector<Mixer::GroupId>{};
+    tapBlocks_.assign(tapGroups_.size(), {});
+}
+
+void AudioDevice::applyMute(float* stereo, int frames) {
+    const float target = muted() ? 0.0f : 1.0f;
+    if (gain_ == target && target == 1.0f) return;
+    // About 5 ms from one end to the other: no click.
+    constexpr float step = 1.0f / 240.0f;
+    for (int i = 0; i < frames; ++i) {
+        gain_ = gain_ < target ? std::min(target, gain_ + step) : std::max(target, gain_ - step);
+        stereo[2 * i] *= gain_;
+        stereo[2 * i + 1] *= gain_;
+    }
+}
+
+void SdlAudioDevice::fill(float* stereo, int frames) {
+    mixer().mix(stereo, frames);
+    applyMute(stereo, frames);
+}
+
 namespace {
 void SDLCALL fillBuffer(void* userdata, Uint8* stream, int len) {
-    static_cast<Mixer*>(userdata)->mix(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
+    static_cast<SdlAudioDevice*>(userdata)->fill(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
 }
 } // namespace
 
@@ -66,23 +104,23 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(Mixer& mixer, std::string& 
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = 512;
+    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(mixer, std::move(audio)));
     want.callback = fillBuffer;
-    want.userdata = &mixer;
+    want.userdata = device.get();
     SDL_AudioSpec have{};
     // No changes allowed: SDL converts to whatever the hardware takes, so the
     // callback always sees 48 kHz float stereo.
-    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (id == 0) {
+    device->id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device->id_ == 0) {
         error = SDL_GetError();
         return nullptr;
     }
-    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(mixer, id, std::move(audio)));
-    SDL_PauseAudioDevice(id, 0);
+    SDL_PauseAudioDevice(device->id_, 0);
     return device;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    SDL_CloseAudioDevice(id_); // waits for the callback to return; SDL's audio stops after it
+    if (id_ != 0) SDL_CloseAudioDevice(id_); // waits for the callback to return; SDL's audio stops after it
 }
 
 } // namespace Quarn::Engine

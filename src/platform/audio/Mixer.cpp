@@ -49,6 +49,9 @@ void Mixer::reset() {
     groups_[0].name = "Master";
     snapshots_.clear();
     mixed_ = 0;
+    limiterEnv_ = 0;
+    recordOnsets_ = false;
+    onsets_.clear();
 }
 
 std::int64_t Mixer::samplesMixed() const {
@@ -393,14 +396,45 @@ void Mixer::mix(float* out, int frames) {
     run(out, frames);
 }
 
+void Mixer::mix(float* out, int frames, const std::vector<Tap>& taps) {
+    if (!out || frames <= 0) return;
+    std::lock_guard lock(mutex_);
+    run(out, frames, taps.empty() ? nullptr : &taps);
+}
+
 void Mixer::skip(int frames) {
     if (frames <= 0) return;
     std::lock_guard lock(mutex_);
     run(nullptr, frames);
+    limiterEnv_ = 0; // nothing was heard: the limiter is at rest
 }
 
-void Mixer::run(float* out, int frames) {
+void Mixer::recordOnsets(bool on) {
+    std::lock_guard lock(mutex_);
+    recordOnsets_ = on;
+    if (!on) onsets_.clear();
+}
+
+std::vector<Mixer::Onset> Mixer::takeOnsets() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(onsets_, {});
+}
+
+void Mixer::run(float* out, int frames, const std::vector<Tap>* taps) {
     if (out) std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
+    if (taps) {
+        const std::size_t nt = taps->size();
+        for (auto& t : *taps)
+            if (t.out) std::memset(t.out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
+        tapsOfGroup_.assign(groups_.size() * nt, 0);
+        for (std::size_t g = 0; g < groups_.size(); ++g)
+            for (std::size_t t = 0; t < nt; ++t)
+                for (GroupId p = static_cast<GroupId>(g); p >= 0; p = groups_[static_cast<std::size_t>(p)].parent)
+                    if (p == (*taps)[t].group) {
+                        tapsOfGroup_[g * nt + t] = (*taps)[t].out != nullptr;
+                        break;
+                    }
+    }
     std::int64_t a = mixed_;
     const std::int64_t stop = mixed_ + frames;
     float* o = out;
@@ -433,20 +467,63 @@ void Mixer::run(float* out, int frames) {
             }
             g.rampStarted = true;
         }
-        mixSegment(o, a, b);
+        mixSegment(o, a, b, taps, a - mixed_);
         if (o) o += 2 * n;
         a = b;
     }
     mixed_ = stop;
-    if (out)
+    if (out) {
+        limit(out, frames);
         for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    }
 }
 
-void Mixer::mixSegment(float* out, std::int64_t a, std::int64_t b) {
+void Mixer::limit(float* out, int frames) {
+    // The gain follows the peak: at once when it rises, falling back exponentially. Above
+    // the knee the peak is mapped onto a curve that bends towards the ceiling (and never
+    // reaches it), and the frame is scaled by that curve's value over the peak; since the
+    // frame is never above the peak it follows, it is never above the ceiling.
+    static const float release = static_cast<float>(std::exp(-1.0 / (kLimiterReleaseSeconds * kAudioSampleRate)));
+    constexpr float knee = kLimiterKnee, room = kLimiterCeiling - kLimiterKnee;
+    float env = limiterEnv_;
+    for (int i = 0; i < frames; ++i) {
+        float& l = out[2 * i];
+        float& r = out[2 * i + 1];
+        const float peak = std::max(std::abs(l), std::abs(r));
+        env = std::max(peak, env * release);
+        if (env > knee) {
+            const float g = (knee + room * std::tanh((env - knee) / room)) / env;
+            l *= g;
+            r *= g;
+        }
+    }
+    limiterEnv_ = env;
+}
+
+void Mixer::mixSegment(float* out, std::int64_t a, std::int64_t b, const std::vector<Tap>* taps, std::int64_t tapOffset) {
+    const std::size_t nt = taps ? taps->size() : 0;
     for (auto& s : slots_) {
         if (!s.used || s.voice.state != VoiceState::Active) continue;
         Voice& v = s.voice;
-        renderVoice(v, out, a, b, &blockGains_[static_cast<std::size_t>(v.group) * kBlockFrames]);
+        if (recordOnsets_ && v.start >= a && v.start < b && v.start < v.end)
+            onsets_.push_back({v.start, v.clip->name(), v.group, v.loop});
+        const float* gains = &blockGains_[static_cast<std::size_t>(v.group) * kBlockFrames];
+        const char* mine = nt ? &tapsOfGroup_[static_cast<std::size_t>(v.group) * nt] : nullptr;
+        const bool tapped = out && mine && std::any_of(mine, mine + nt, [](char c) { return c != 0; });
+        if (!tapped) {
+            renderVoice(v, out, a, b, gains);
+            continue;
+        }
+        // The voice into a block of its own, then onto the master and the taps that hold it.
+        const auto n = static_cast<std::size_t>(2 * (b - a));
+        voiceScratch_.assign(n, 0.0f);
+        renderVoice(v, voiceScratch_.data(), a, b, gains);
+        for (std::size_t k = 0; k < n; ++k) out[k] += voiceScratch_[k];
+        for (std::size_t t = 0; t < nt; ++t) {
+            if (!mine[t]) continue;
+            float* to = (*taps)[t].out + 2 * tapOffset;
+            for (std::size_t k = 0; k < n; ++k) to[k] += voiceScratch_[k];
+        }
     }
 }
 

@@ -26,6 +26,16 @@
 // Volume changes reach the output over at most one block of 64 frames
 // (a linear ramp that avoids clicks).
 //
+// The master bus ends in a soft limiter: while the sum of the voices stays
+// within the knee (-3 dBFS) the output is the sum itself, bit for bit; louder
+// peaks are pulled down smoothly (the gain follows the peak at once and comes
+// back over about 80 ms) so that no sample ever exceeds the ceiling, just
+// under -1 dBFS. A stretch skipped (nobody listening) leaves the limiter at rest.
+//
+// Taps: mix() can also hand out what the voices of chosen groups (each with
+// everything below it) send to the master bus, before the limiter, so that a
+// recording can hold the music and the effects apart.
+//
 // Thread safety: every member may be called from any thread; one mutex guards
 // the state, and mix() holds it while it fills a buffer.
 #include "platform/audio/AudioClip.h"
@@ -50,6 +60,24 @@ public:
     static constexpr float kMaxDb = 20.0f;
     static constexpr int kBlockFrames = 64;
     static constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+    /// The master limiter: untouched up to the knee; never above the ceiling.
+    static constexpr float kLimiterKnee = 0.7079458f;   // -3 dBFS
+    static constexpr float kLimiterCeiling = 0.8851156f; // -1.06 dBFS
+    static constexpr double kLimiterReleaseSeconds = 0.08;
+
+    /// A group's output wanted beside the master's: `out` receives 2 * frames floats
+    /// (interleaved stereo) of what the group's voices send to the master bus.
+    struct Tap {
+        GroupId group;
+        float* out;
+    };
+    /// A voice heard from its first frame: when onsets are recorded, mix() and skip() note each.
+    struct Onset {
+        std::int64_t frame;   ///< on the sound clock
+        std::string clip;     ///< the clip's name
+        GroupId group;
+        bool loop;
+    };
 
     /// Linear gain of a volume in decibels: 0 at -80 dB or below (and for NaN),
     /// 10^(dB/20) up to +20 dB.
@@ -152,12 +180,19 @@ public:
 
     // --- output ---
     /// Fills `out` with `frames` frames of interleaved stereo (2 * frames floats,
-    /// clamped to [-1, 1]) and advances the sound clock by `frames`.
+    /// through the master limiter) and advances the sound clock by `frames`.
     void mix(float* out, int frames);
+    /// The same, and each tap's group output into its buffer.
+    void mix(float* out, int frames, const std::vector<Tap>& taps);
     /// Advances the sound clock by `frames` exactly as mix() would (voices start,
     /// loop and end, snapshot transitions and volume ramps move on) without
     /// producing the output: for a device that nobody listens to.
     void skip(int frames);
+
+    /// Starts (or stops) noting the onsets of voices.
+    void recordOnsets(bool on);
+    /// The onsets noted since the last call, in the order heard.
+    std::vector<Onset> takeOnsets();
 
 private:
     struct Group {
@@ -200,9 +235,10 @@ private:
     float effectiveDbAt(const Group& g, std::int64_t sample) const;
     void computeTargets(std::int64_t sample);
     /// mix() and skip(): with `out` null the same bookkeeping without the samples.
-    void run(float* out, int frames);
-    void mixSegment(float* out, std::int64_t a, std::int64_t b);
+    void run(float* out, int frames, const std::vector<Tap>* taps = nullptr);
+    void mixSegment(float* out, std::int64_t a, std::int64_t b, const std::vector<Tap>* taps, std::int64_t tapOffset);
     void renderVoice(Voice& v, float* out, std::int64_t a, std::int64_t b, const float* gains);
+    void limit(float* out, int frames);
 
     mutable std::mutex mutex_;
     std::int64_t mixed_ = 0;
@@ -213,6 +249,11 @@ private:
     // Per-block scratch: the gain of each group at each frame of the segment.
     std::vector<float> targetGain_;
     std::vector<float> blockGains_;
+    std::vector<float> voiceScratch_;   // one voice's block, when taps want it too
+    std::vector<char> tapsOfGroup_;     // [group * taps + tap]: the tap's group holds this group
+    float limiterEnv_ = 0;              // the peak the limiter follows
+    bool recordOnsets_ = false;
+    std::vector<Onset> onsets_;
 };
 
 } // namespace Quarn::Engine

@@ -169,7 +169,7 @@ bool instrumentPreset(const std::string& name, Instrument& out) {
 
 EffectDesc readEffect(const Data& d, const DataPath& where) {
     requireObject(d, where);
-    rejectUnknownKeys(d, where, kInstrumentKeys, {"kind", "pitch", "duration", "seed"});
+    rejectUnknownKeys(d, where, kInstrumentKeys, {"kind", "pitch", "duration", "seed", "peak"});
     EffectDesc e;
     e.instrument = readInstrumentKeys(d, where);
     if (const Data* p = d.find("pitch")) {
@@ -187,12 +187,16 @@ EffectDesc readEffect(const Data& d, const DataPath& where) {
     if (!dur) where.fail("missing \"duration\"");
     readFloat(d, "duration", e.duration, where, 0.0, 60.0);
     e.seed = static_cast<std::uint32_t>(readInt(d, "seed", 1, where, 0, 2147483647));
+    if (d.has("peak")) {
+        readFloat(d, "peak", e.peakDb, where, -60, 0);
+        e.normalise = true;
+    }
     return e;
 }
 
 MusicDesc readMusic(const Data& d, const DataPath& where) {
     requireObject(d, where);
-    rejectUnknownKeys(d, where, {"kind", "bpm", "beats", "bars", "beatsPerBar", "stepsPerBeat", "loop", "volume", "seed", "tracks"});
+    rejectUnknownKeys(d, where, {"kind", "bpm", "beats", "bars", "beatsPerBar", "stepsPerBeat", "loop", "volume", "seed", "tracks", "master"});
     MusicDesc m;
     const Data* bpm = d.find("bpm");
     if (!bpm) where.fail("missing \"bpm\"");
@@ -214,6 +218,14 @@ MusicDesc readMusic(const Data& d, const DataPath& where) {
     m.loop = readBool(d, "loop", true, where);
     readFloat(d, "volume", m.volume, where, 0, 4);
     m.seed = static_cast<std::uint32_t>(readInt(d, "seed", 1, where, 0, 2147483647));
+    if (const Data* ms = d.find("master")) {
+        const DataPath mp = where.member("master");
+        requireObject(*ms, mp);
+        rejectUnknownKeys(*ms, mp, {"loudness", "peak"});
+        m.master.on = true;
+        readFloat(*ms, "loudness", m.master.loudness, mp, -60, 0);
+        readFloat(*ms, "peak", m.master.peakDb, mp, -60, 0);
+    }
     const Data* tracks = d.find("tracks");
     if (!tracks) where.fail("missing \"tracks\"");
     const DataPath tp = where.member("tracks");
@@ -222,7 +234,7 @@ MusicDesc readMusic(const Data& d, const DataPath& where) {
         const Data& t = (*tracks)[i];
         const DataPath ip = tp.index(i);
         requireObject(t, ip);
-        rejectUnknownKeys(t, ip, {"instrument", "pattern", "volume", "pan"});
+        rejectUnknownKeys(t, ip, {"instrument", "pattern", "volume", "pan", "echo"});
         MusicTrack track;
         const Data* ins = t.find("instrument");
         if (!ins) ip.fail("missing \"instrument\"");
@@ -237,6 +249,18 @@ MusicDesc readMusic(const Data& d, const DataPath& where) {
         }
         readFloat(t, "volume", track.volume, ip, 0, 4);
         readFloat(t, "pan", track.pan, ip, -1, 1);
+        if (const Data* e = t.find("echo")) {
+            const DataPath ep = ip.member("echo");
+            requireObject(*e, ep);
+            rejectUnknownKeys(*e, ep, {"beats", "feedback", "mix", "pingPong"});
+            float beats = 0;
+            readFloat(*e, "beats", beats, ep, 0.0625, 16);
+            if (!e->has("beats")) ep.fail("missing \"beats\"");
+            track.echo.beats = beats;
+            readFloat(*e, "feedback", track.echo.feedback, ep, 0, 0.9);
+            readFloat(*e, "mix", track.echo.mix, ep, 0, 1);
+            track.echo.pingPong = readBool(*e, "pingPong", true, ep);
+        }
         m.tracks.push_back(std::move(track));
     }
     return m;

@@ -14,8 +14,11 @@
 // (sine, square, triangle, saw, noise), "envelope", "volume", "duty", "noise",
 // "lowpass", "highpass", "detune" (cents), "pitchDrop" (semitones),
 // "pitchDropTime", "vibrato" ([hz, cents]), "hitNote" (a note name). Effects add
-// "pitch" (Hz, or [start, end]), "duration" and "seed"; music gives its length
-// as "beats" or as "bars" × "beatsPerBar" (4 by default).
+// "pitch" (Hz, or [start, end]), "duration", "seed" and "peak" (dBFS: the level
+// is set so that the effect peaks there, its DC removed); music gives its length
+// as "beats" or as "bars" × "beatsPerBar" (4 by default), may ask for a master
+// stage, "master": {"loudness": -17 (LUFS), "peak": -8 (dBFS)}, and a track may
+// have an echo, "echo": {"beats": 0.75, "feedback": 0.35, "mix": 0.3, "pingPong": true}.
 //
 // The presets that "preset" (or an instrument given by name) picks are in
 // assets/sounds/presets/instruments.json, each an instrument object without "preset":

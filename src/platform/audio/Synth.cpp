@@ -1,5 +1,7 @@
 #include "platform/audio/Synth.h"
 
+#include "platform/audio/Meter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -397,6 +399,171 @@ void softLimit(std::vector<float>& s) {
     bend(s.data() + from, s.size() - from);
 }
 
+// --- the master stage ----------------------------------------------------------------------
+
+// Removes the DC with a high-pass at 20 Hz (y = x - x' + r y'). Around a loop the filter
+// runs one lap first, so that it starts the real lap in its steady state: what it leaves
+// then repeats with the loop, and sums to zero over it.
+void removeDc(std::vector<float>& buf, int channels, bool circular) {
+    const auto n = static_cast<std::int64_t>(buf.size()) / channels;
+    if (n == 0) return;
+    const double r = std::exp(-2.0 * kPi * 20.0 / kRate);
+    for (int c = 0; c < channels; ++c) {
+        double xPrev = 0, y = 0;
+        auto at = [&](std::int64_t i) -> float& { return buf[static_cast<std::size_t>(i * channels + c)]; };
+        if (circular) {
+            xPrev = at(n - 1);
+            for (std::int64_t i = 0; i < n; ++i) {
+                const double x = at(i);
+                y = x - xPrev + r * y;
+                xPrev = x;
+            }
+        }
+        for (std::int64_t i = 0; i < n; ++i) {
+            const double x = at(i);
+            y = x - xPrev + r * y;
+            xPrev = x;
+            at(i) = static_cast<float>(y);
+        }
+        // What rounding leaves of the mean goes too.
+        double mean = 0;
+        for (std::int64_t i = 0; i < n; ++i) mean += at(i);
+        mean /= static_cast<double>(n);
+        if (circular)
+            for (std::int64_t i = 0; i < n; ++i) at(i) = static_cast<float>(at(i) - mean);
+    }
+}
+
+// Holds every sample under `ceiling` with a gain that moves smoothly: the gain each frame
+// needs, recovering at most as fast as the release allows, then the smallest of it over
+// ±w frames, then the mean of that over ±w frames. Each value of the mean is a mean of
+// values no larger than the need of the frame itself, so no frame stays above the ceiling,
+// and the gain falls over 2w frames before a peak instead of jumping at it.
+void limitPeaks(std::vector<float>& buf, int channels, double ceiling, bool circular) {
+    const auto n = static_cast<std::int64_t>(buf.size()) / channels;
+    if (n == 0) return;
+    const auto ceil = static_cast<float>(ceiling);
+    float most = 0;
+    for (float x : buf) most = std::max(most, std::abs(x));
+    if (most <= ceil) return;
+    std::vector<float> need(static_cast<std::size_t>(n), 1.0f);
+    for (std::int64_t i = 0; i < n; ++i) {
+        float p = 0;
+        for (int c = 0; c < channels; ++c) p = std::max(p, std::abs(buf[static_cast<std::size_t>(i * channels + c)]));
+        if (p > ceil) need[static_cast<std::size_t>(i)] = ceil / p;
+    }
+    const auto recover = static_cast<float>(1.0 - std::exp(-1.0 / (0.06 * kRate))); // 60 ms
+    auto wrap = [&](std::int64_t i) {
+        if (!circular) return std::clamp<std::int64_t>(i, 0, n - 1);
+        i %= n;
+        return i < 0 ? i + n : i;
+    };
+    // `need` becomes the gain held after each peak (in place: each value needs only its own).
+    {
+        float g = 1.0f;
+        for (int lap = circular ? 2 : 1; lap > 0; --lap)
+            for (std::int64_t i = 0; i < n; ++i) {
+                float& v = need[static_cast<std::size_t>(i)];
+                g = std::min(v, g + (1.0f - g) * recover);
+                if (lap == 1) v = g;
+            }
+    }
+    const std::vector<float>& held = need;
+    const std::int64_t w = 96; // 2 ms
+    std::vector<float> low(static_cast<std::size_t>(n));
+    {
+        // The smallest over a sliding window, with a queue of rising values.
+        std::vector<std::int64_t> q;
+        q.reserve(static_cast<std::size_t>(2 * w + 2));
+        std::size_t head = 0;
+        for (std::int64_t j = -w; j < n + w; ++j) {
+            const float v = held[static_cast<std::size_t>(wrap(j))];
+            while (q.size() > head && held[static_cast<std::size_t>(wrap(q.back()))] >= v) q.pop_back();
+            q.push_back(j);
+            const std::int64_t i = j - w; // the window [i - w, i + w] is complete
+            if (i < 0) continue;
+            while (q[head] < i - w) ++head;
+            low[static_cast<std::size_t>(i)] = held[static_cast<std::size_t>(wrap(q[head]))];
+            if (head > 4096) { // keep the queue short
+                q.erase(q.begin(), q.begin() + static_cast<std::ptrdiff_t>(head));
+                head = 0;
+            }
+        }
+    }
+    double sum = 0;
+    for (std::int64_t k = -w; k <= w; ++k) sum += low[static_cast<std::size_t>(wrap(k))];
+    const double span = static_cast<double>(2 * w + 1);
+    for (std::int64_t i = 0; i < n; ++i) {
+        // the mean may round a hair above a value it averages: never above the need
+        const float g = std::min(static_cast<float>(sum / span), held[static_cast<std::size_t>(i)]);
+        for (int c = 0; c < channels; ++c) buf[static_cast<std::size_t>(i * channels + c)] *= g;
+        sum += static_cast<double>(low[static_cast<std::size_t>(wrap(i + w + 1))]) - low[static_cast<std::size_t>(wrap(i - w))];
+    }
+}
+
+double integratedLoudness(const std::vector<float>& stereo) {
+    LoudnessMeter m;
+    m.add(stereo.data(), stereo.size() / 2);
+    return m.integrated();
+}
+
+void scale(std::vector<float>& buf, double g) {
+    for (float& x : buf) x = static_cast<float>(x * g);
+}
+
+// The master stage: DC out, the loudness set, the peaks held; the limiter takes a little
+// loudness, so the level is set again and the peaks held again. The gain that moves with
+// the peaks leaves a trace of DC, taken out last (a shift far smaller than the ceiling).
+void masterStage(std::vector<float>& stereo, const MusicMaster& m, bool loop) {
+    removeDc(stereo, 2, loop);
+    const double ceiling = std::pow(10.0, m.peakDb / 20.0);
+    for (int pass = 0; pass < 4; ++pass) {
+        const double l = integratedLoudness(stereo);
+        if (!std::isfinite(l)) return; // silence stays silence
+        if (pass > 0 && std::abs(m.loudness - l) < 0.1) break;
+        scale(stereo, std::pow(10.0, (m.loudness - l) / 20.0));
+        limitPeaks(stereo, 2, ceiling, loop);
+    }
+    for (int c = 0; c < 2; ++c) {
+        double mean = 0;
+        for (std::size_t i = static_cast<std::size_t>(c); i < stereo.size(); i += 2) mean += stereo[i];
+        mean /= static_cast<double>(stereo.size() / 2);
+        for (std::size_t i = static_cast<std::size_t>(c); i < stereo.size(); i += 2) stereo[i] = static_cast<float>(stereo[i] - mean);
+    }
+    // That shift may lift a peak a hair over the ceiling: a gain over the whole clip takes it
+    // back and keeps the mean at 0.
+    double peak = 0;
+    for (float x : stereo) peak = std::max(peak, static_cast<double>(std::abs(x)));
+    if (peak > ceiling) scale(stereo, ceiling / peak);
+}
+
+// Adds a track's echo to `out`: repeats `delay` frames apart, each `feedback` of the one
+// before, the first at `mix`; with ping-pong the repeats go to alternate sides. Around a
+// loop the repeats wrap to its start; otherwise they end with the clip.
+void addEcho(const std::vector<float>& track, std::vector<float>& out, const Echo& e, std::int64_t delay, bool loop) {
+    const auto n = static_cast<std::int64_t>(track.size()) / 2;
+    if (delay <= 0 || n == 0) return;
+    double level = e.mix;
+    for (int k = 1; level > 1e-3 && k < 64; ++k, level *= e.feedback) {
+        const bool swap = e.pingPong && (k % 2 == 1);
+        const std::int64_t shift = loop ? (delay * k) % n : delay * k;
+        if (!loop && shift >= n) break;
+        const auto g = static_cast<float>(level);
+        // frames [0, n - shift) land on [shift, n); around a loop, the rest on [0, shift)
+        auto add = [&](std::int64_t from, std::int64_t to, std::int64_t count) {
+            const float* src = track.data() + 2 * from;
+            float* dst = out.data() + 2 * to;
+            const int a = swap ? 1 : 0, b = 1 - a;
+            for (std::int64_t i = 0; i < count; ++i) {
+                dst[2 * i] += g * src[2 * i + a];
+                dst[2 * i + 1] += g * src[2 * i + b];
+            }
+        };
+        add(0, shift, n - shift);
+        if (loop) add(n - shift, 0, shift);
+    }
+}
+
 struct Step {
     enum Kind { Rest, Hold, Notes } kind = Rest;
     std::vector<int> notes;
@@ -514,7 +681,14 @@ ClipPtr synthesizeEffect(const std::string& name, const EffectDesc& desc) {
         VoiceScratch scratch;
         renderVoice(ins, {1.0}, n - release, 1.0f, mixSeed(desc.seed, 0), Glide{desc.startHz, desc.endHz, n}, Part::Whole, scratch,
                     out);
-        softLimit(out);
+        if (desc.normalise) {
+            removeDc(out, 1, false);
+            double peak = 0;
+            for (float x : out) peak = std::max(peak, static_cast<double>(std::abs(x)));
+            if (peak > 0) scale(out, std::pow(10.0, desc.peakDb / 20.0) / peak);
+        } else {
+            softLimit(out);
+        }
     }
     return std::make_shared<const AudioClip>(name, std::move(out), 1);
 }
@@ -529,8 +703,12 @@ ClipPtr synthesizeMusic(const std::string& name, const MusicDesc& desc) {
     RenderedNote spare;                 // a tone that did not fit there
     RenderedNote once;                  // the note now played, when it has noise of its own
     std::vector<float> faded;
+    std::vector<float> trackBuf; // a track with an echo, on its own
     for (std::size_t t = 0; t < desc.tracks.size() && total > 0; ++t) {
         const MusicTrack& tr = desc.tracks[t];
+        const std::int64_t echoDelay = tr.echo.beats > 0 ? std::llround(tr.echo.beats * 60.0 * kRate / desc.bpm) : 0;
+        if (echoDelay > 0) trackBuf.assign(buf.size(), 0.0f);
+        float* dst = echoDelay > 0 ? trackBuf.data() : buf.data();
         const std::vector<Step> pattern = parsePattern(tr.pattern, tr.instrument, t);
         const float pan = std::clamp(tr.pan, -1.0f, 1.0f);
         const float gl = std::min(1.0f, 1.0f - pan) * tr.volume * desc.volume;
@@ -610,13 +788,18 @@ ClipPtr synthesizeMusic(const std::string& name, const MusicDesc& desc) {
             for (std::int64_t k = 0; k < audible;) {
                 const std::int64_t at = (start + k) % total;
                 const std::int64_t run = std::min(audible - k, total - at);
-                addStereo(buf.data() + 2 * at, note + k, run, gl, gr);
+                addStereo(dst + 2 * at, note + k, run, gl, gr);
                 k += run;
             }
             s += len;
         }
+        if (echoDelay > 0) {
+            for (std::size_t k = 0; k < buf.size(); ++k) buf[k] += trackBuf[k];
+            addEcho(trackBuf, buf, tr.echo, echoDelay, desc.loop);
+        }
     }
-    softLimit(buf);
+    if (desc.master.on) masterStage(buf, desc.master, desc.loop);
+    else softLimit(buf);
     return std::make_shared<const AudioClip>(name, std::move(buf), 2);
 }
 

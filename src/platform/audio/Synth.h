@@ -15,7 +15,12 @@
 // miss the repetition's first frame by one frame.
 //
 // Levels: samples above 0.8 are bent smoothly towards 1 (a soft limit), so
-// a loud description saturates instead of clipping.
+// a loud description saturates instead of clipping. A description that asks
+// for a master stage gets instead: its DC removed (around the loop for a
+// looping clip, so the seam stays whole), its level set to a loudness
+// (ITU-R BS.1770, LUFS) and its peaks held under a ceiling by a smooth
+// limiter that looks ahead (around the loop too). An effect may ask for its
+// peak instead: its DC is removed and its level set so that it peaks there.
 #include "platform/audio/AudioClip.h"
 
 #include <cstdint>
@@ -59,6 +64,23 @@ struct EffectDesc {
     float endHz = 440.0f;        ///< ... sweeping (exponentially) to this at the end
     float duration = 0.2f;       ///< seconds; the clip is llround(duration × 48000) frames
     std::uint32_t seed = 1;      ///< noise seed
+    float peakDb = 0.0f;         ///< with `normalise`: the peak the effect is scaled to, dBFS
+    bool normalise = false;
+};
+
+/// Repeats of a track, alternating between the sides when `pingPong` is set.
+struct Echo {
+    double beats = 0;            ///< the delay, in beats; 0 = no echo
+    float feedback = 0.35f;      ///< each repeat's level against the one before
+    float mix = 0.3f;            ///< the first repeat's level against the track
+    bool pingPong = true;
+};
+
+/// The master stage of a music clip (see above).
+struct MusicMaster {
+    bool on = false;
+    float loudness = -17.0f;     ///< LUFS
+    float peakDb = -8.0f;        ///< the ceiling, dBFS
 };
 
 /// One line of a music clip.
@@ -71,6 +93,7 @@ struct MusicTrack {
     std::string pattern;
     float volume = 1.0f;
     float pan = 0.0f;            ///< -1 left .. 1 right
+    Echo echo;
 };
 
 struct MusicDesc {
@@ -83,6 +106,7 @@ struct MusicDesc {
     float volume = 1.0f;
     std::uint32_t seed = 1;
     std::vector<MusicTrack> tracks;
+    MusicMaster master;
 };
 
 /// MIDI note number of a note name ("C4" = 60, "A4" = 69, "F#3", "Bb2"); -1 if not a note.

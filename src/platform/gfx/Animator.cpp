@@ -308,7 +308,7 @@ std::shared_ptr<const AnimControllerDef> AnimatorControllers::get(const std::str
     if (!ok) throw DataError("unknown animation controller \"" + name + "\"");
     const std::string file = Files::assetDir() + "/animations/" + name + ".json";
     if (!Files::exists(file)) throw DataError("unknown animation controller \"" + name + "\" (no " + file + ")");
-    auto def = AnimControllerDef::read(Data::loadJsonFile(file), DataPath(file));
+    auto def = AnimControllerDef::read(Data::loadJsonFile(file), DataPath(Files::displayPath(file)));
     store[name] = def;
     return def;
 }

@@ -246,6 +246,11 @@ void GuiModule::decide(Press& p) {
     if (taken) Input::takeByGui(p.finger);
 }
 
+bool GuiModule::takesPressAt(Vec2 p) const {
+    if (overlayThisPass_ || widgetAt(p)) return true;
+    return std::any_of(buttons_.begin(), buttons_.end(), [&](const DrawnButton& b) { return contains(b.rect, p); });
+}
+
 void GuiModule::guiBegin() {
     commands_.clear();
     buttons_.clear();

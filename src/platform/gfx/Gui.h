@@ -123,6 +123,9 @@ public:
     }
     /// Hit test of a button in this pass (rect in top-left pixels).
     bool buttonPressed(RectInt r);
+    /// Whether a press beginning now at this point (top-left pixels) would be the GUI's (a
+    /// covering screen, a widget shown, a button of the last pass) rather than the game's controls'.
+    bool takesPressAt(Vec2 p) const;
     /// A screen that covers the game (a video, a services screen) is drawn between these:
     /// while one is shown, touches reach only its own buttons, never the game's buttons and
     /// widgets beneath it, nor the game's controls.
@@ -132,6 +135,9 @@ public:
     void endNotice() { noticeDrawing_ = false; }
     /// Whether such a screen was drawn in this GUI pass or the one before.
     bool overlayShown() const { return overlayThisPass_ || overlayLastPass_; }
+    /// Whether a panel that can be seen (a UIPanel with some colour) or a covering screen is
+    /// on the screen now: the game waits for the player to read or choose something.
+    bool panelShown() const;
 
 private:
     /// A finger on the screen and what took it when it went down.

@@ -456,7 +456,7 @@ const PictureDef& Pictures::get(const std::string& name) {
     const PictureDef* def = nullptr;
     if (Files::exists(base + ".svg")) {
         std::string text, error;
-        if (!Files::readText(base + ".svg", text, error)) throw DataError(Files::displayPath(base + ".svg") + ": " + error);
+        if (!Files::readText(base + ".svg", text, error)) throw DataError(error); // names the file
         def = &defineSvg(name, text, Files::displayPath(base + ".svg"));
     } else if (Files::exists(base + ".json")) {
         def = &define(name, Data::loadJsonFile(base + ".json"), Files::displayPath(base + ".json"));

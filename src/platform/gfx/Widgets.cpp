@@ -177,6 +177,15 @@ UIWidget* GuiModule::widgetAt(Vec2 p) const {
     return nullptr;
 }
 
+bool GuiModule::panelShown() const {
+    if (overlayShown()) return true;
+    const std::vector<UIWidget*> shown = shownWidgets();
+    return std::any_of(shown.begin(), shown.end(), [](UIWidget* w) {
+        auto* p = dynamic_cast<UIPanel*>(w);
+        return p && p->color.a > 0;
+    });
+}
+
 void GuiModule::pollWidgets() {
     if (overlayShown()) {
         // A covering screen is up: no widget beneath it is pressed, now or when the finger lifts.

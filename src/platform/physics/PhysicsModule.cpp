@@ -36,8 +36,9 @@ PhysicsModule::PhysicsModule() : world_(std::make_unique<PhysicsWorld>()) {
     if (Files::exists(file)) {
         try {
             Physics2D::loadCollisionMatrix(file);
-        } catch (const DataError& e) {
-            Log::write(e.what());
+        } catch (const DataError&) {
+            // Every layer collides with every layer then. Not logged here: the game reads the
+            // file again before its first scene and stops there with the one message.
         }
     }
 }

@@ -373,7 +373,7 @@ void LocalGameServices::loadProgress() {
     std::map<std::string, AchievementState> progress;
     std::map<std::string, long long> scores;
     try {
-        const Data d = Data::loadJsonFile(path);
+        const Data d = Data::loadJsonFile(path, Files::kAchievementsFile);
         const DataPath root(path);
         if (!d.isObject()) root.fail("expected an object");
         if (const Data* a = d.find("achievements")) {

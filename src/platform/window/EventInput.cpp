@@ -53,6 +53,14 @@ bool EventInput::mapButton(Uint8 button, Key& out) {
     }
 }
 
+bool EventInput::mapTrigger(Uint8 axis, Key& out) {
+    switch (axis) {
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = Key::E; return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = Key::Q; return true;
+    default: return false;
+    }
+}
+
 int EventInput::fingerFor(SDL_FingerID id, bool create) {
     auto it = fingers_.find(id);
     if (it != fingers_.end()) return it->second;
@@ -70,6 +78,7 @@ void EventInput::releaseAll() {
     fingers_.clear();
     if (mouseDown_) Input::touchUp(kMouseFinger, away);
     mouseDown_ = false;
+    triggers_.clear();
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) Input::keyUp(static_cast<Key>(k));
 }
 
@@ -125,6 +134,21 @@ bool EventInput::handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONUP:
         if (mapButton(e.cbutton.button, key)) Input::keyUp(key);
         return true;
+    case SDL_CONTROLLERAXISMOTION: {
+        if (!mapTrigger(e.caxis.axis, key)) return true;
+        bool& pressed = triggers_[e.caxis.which][e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ? 1 : 0];
+        if (!pressed && e.caxis.value >= kTriggerPress) {
+            pressed = true;
+            Input::keyDown(key);
+        } else if (pressed && e.caxis.value < kTriggerRelease) {
+            pressed = false;
+            Input::keyUp(key);
+        }
+        return true;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED:
+        triggers_.erase(e.cdevice.which);
+        return false;
     default: return false;
     }
 }

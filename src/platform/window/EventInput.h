@@ -1,12 +1,13 @@
 #pragma once
 // SDL events into Input: fingers, the left mouse button as one finger, keys
-// and game controller buttons. Positions go from SDL's window-relative
+// and game controller buttons and triggers. Positions go from SDL's window-relative
 // coordinates to pixels from the bottom-left corner of the drawing area here,
 // and nowhere else.
 #include "platform/Input.h"
 
 #include <SDL_events.h>
 
+#include <array>
 #include <map>
 
 namespace Quarn::Engine {
@@ -25,8 +26,15 @@ public:
     Vec2 toInput(float fx, float fy) const;
     /// The key an SDL key stands for, or false.
     static bool mapKey(SDL_Keycode k, Key& out);
-    /// The key a controller button stands for (A jump, B slide, X shoot, Start pause), or false.
+    /// The key a controller button stands for (A jump, B slide, X shoot, Y fire the powerup,
+    /// Start pause), or false.
     static bool mapButton(Uint8 button, Key& out);
+    /// The key a controller's trigger stands for (the right trigger shoots, the left one
+    /// fires the powerup), or false.
+    static bool mapTrigger(Uint8 axis, Key& out);
+    /// A trigger counts as pressed from this far in (of 32767) and as let go below the other
+    /// mark, so that a trigger held half-way does not flicker.
+    static constexpr int kTriggerPress = 16000, kTriggerRelease = 8000;
     /// Lifts every finger and key (focus lost: their releases would never come).
     void releaseAll();
 
@@ -37,6 +45,8 @@ private:
     int nextFinger_ = 1;
     bool mouseDown_ = false;
     Vec2 mouseAt_;
+    /// The triggers pressed now, by controller (its instance id) and trigger (0 left, 1 right).
+    std::map<SDL_JoystickID, std::array<bool, 2>> triggers_;
 };
 
 } // namespace Quarn::Engine

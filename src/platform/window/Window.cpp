@@ -1,12 +1,15 @@
 #include "platform/window/Window.h"
 
+#include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Sdl.h"
 #include "platform/Time.h"
 #include "platform/audio/Audio.h"
 #include "platform/gfx/Gui.h"
+#include "platform/gfx/Icon.h"
 #include "platform/window/EventInput.h"
+#include "platform/window/Placement.h"
 
 #include <SDL.h>
 
@@ -16,6 +19,7 @@
 #include <ctime>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace Quarn::Engine {
 namespace {
@@ -24,6 +28,29 @@ double threadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+/// The usable areas of the displays (without panels and docks), the primary display first.
+std::vector<RectInt> usableDisplays() {
+    std::vector<RectInt> out;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+}
+
+/// Gives the window the game's icon (assets/icon.json), if the data has one.
+void setIcon(SDL_Window* window) {
+    if (!Files::exists(Files::assetDir() + "/icon.json")) return;
+    try {
+        PictureImage icon = drawIcon(IconDef::load(), 128);
+        const SdlSurface surface(SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32, icon.width * 4,
+                                                                    SDL_PIXELFORMAT_RGBA32));
+        if (surface) SDL_SetWindowIcon(window, surface.get());
+    } catch (const DataError& e) {
+        Log::write(std::string("Window: no icon: ") + e.what());
+    }
 }
 
 /// The window and its renderer, with the SDL subsystems they need. On failure ok() is false
@@ -36,14 +63,26 @@ public:
             return;
         }
         controllers_.emplace(SDL_INIT_GAMECONTROLLER);
+        // Mappings of controllers SDL does not know, in SDL's own format, may be kept in the data folder.
+        if (const std::string db = Files::dataDir() + "/gamecontrollerdb.txt"; controllers() && Files::exists(db)) {
+            const int n = SDL_GameControllerAddMappingsFromFile(db.c_str());
+            Log::write(n >= 0 ? "Window: " + std::to_string(n) + " controller mappings from " + db
+                              : "Window: cannot read " + db + ": " + SDL_GetError());
+        }
+        place_ = choosePlace(o.sizeGiven ? std::nullopt : rememberedPlace(), usableDisplays(), o.width, o.height);
+        if (o.fullscreen) place_.fullscreen = true;
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        window_.reset(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(64, o.width),
-                                       std::max(64, o.height), flags));
+        if (place_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (place_.maximised) flags |= SDL_WINDOW_MAXIMIZED;
+        const int x = place_.positioned ? place_.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        const int y = place_.positioned ? place_.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        window_.reset(SDL_CreateWindow(o.title.c_str(), x, y, place_.width, place_.height, flags));
         if (!window_) {
             std::fprintf(stderr, "quarn: cannot open a window: %s\n", SDL_GetError());
             return;
         }
+        SDL_SetWindowMinimumSize(window_.get(), WindowPlace::kMinWidth, WindowPlace::kMinHeight);
+        setIcon(window_.get());
         const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
         for (Uint32 f : attempts) {
             renderer_.reset(SDL_CreateRenderer(window_.get(), -1, f));
@@ -71,6 +110,8 @@ public:
     bool vsync() const { return vsync_; }
     int refresh() const { return refresh_; }
     bool minimised() const { return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) != 0; }
+    /// Where the window was opened.
+    const WindowPlace& place() const { return place_; }
 
 private:
     SdlSubsystems video_{SDL_INIT_VIDEO | SDL_INIT_EVENTS};
@@ -79,6 +120,7 @@ private:
     SdlRenderer renderer_;
     bool vsync_ = false;
     int refresh_ = 60;
+    WindowPlace place_;
 };
 
 /// The GUI draws into the window's renderer while this lives; its textures go before the renderer.
@@ -185,9 +227,9 @@ private:
 /// The frames of one window, from its opening to its closing.
 class WindowLoop {
 public:
-    WindowLoop(Runtime& engine, const Display& display, const WindowOptions& o)
-        : engine_(engine), display_(display), o_(o), pads_(display.controllers()), clock_(display.vsync(), display.refresh()),
-          fullscreen_(o.fullscreen) {
+    WindowLoop(Runtime& engine, GuiModule& gui, const Display& display, const WindowOptions& o)
+        : engine_(engine), gui_(gui), display_(display), o_(o), pads_(display.controllers()), clock_(display.vsync(), display.refresh()),
+          place_(display.place()), fullscreen_(display.place().fullscreen) {
         syncSizes();
     }
 
@@ -204,6 +246,7 @@ public:
             }
             if (o_.beforeFrame) o_.beforeFrame();
             runFrame();
+            updateCursor();
             if (o_.afterFrame && !o_.afterFrame()) break;
             ++framesRun;
             if (engine_.quitRequested()) {
@@ -212,7 +255,9 @@ public:
             }
             clock_.pace(display_.minimised());
         }
+        remember();
         if (closed) engine_.appQuit();
+        SDL_ShowCursor(SDL_ENABLE);
         const double ran = clock_.sinceStart();
         if (ran > 0) Log::write("Window: " + std::to_string(framesRun) + " frames in " + std::to_string(ran).substr(0, 5) + " s");
     }
@@ -230,21 +275,35 @@ private:
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED: pauseApp(); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_RESTORED: paused_ = false; break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: syncSizes(); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    // Heard again; a level stays paused until the player resumes it.
+                    paused_ = false;
+                    Audio::setMuted(false);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    syncSizes();
+                    notePlace();
+                    break;
+                case SDL_WINDOWEVENT_MOVED: notePlace(); break;
                 default: break;
                 }
                 break;
             case SDL_CONTROLLERDEVICEADDED: pads_.open(e.cdevice.which); break;
-            case SDL_CONTROLLERDEVICEREMOVED: pads_.close(e.cdevice.which); break;
-            case SDL_KEYDOWN:
-                if (!e.key.repeat && e.key.keysym.sym == SDLK_F11) {
-                    fullscreen_ = !fullscreen_;
-                    SDL_SetWindowFullscreen(display_.window(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-                    syncSizes();
-                }
+            case SDL_CONTROLLERDEVICEREMOVED:
+                pads_.close(e.cdevice.which);
                 input_.handle(e);
                 break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) lastMouseMove_ = clock_.now();
+                input_.handle(e);
+                break;
+            case SDL_KEYDOWN: {
+                const SDL_Keycode k = e.key.keysym.sym;
+                const bool altEnter = (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0;
+                if (!e.key.repeat && (k == SDLK_F11 || altEnter)) toggleFullscreen();
+                if (!altEnter) input_.handle(e);
+                break;
+            }
             default: input_.handle(e); break;
             }
         }
@@ -263,10 +322,53 @@ private:
     }
 
     void pauseApp() {
+        Audio::setMuted(true);
         if (paused_) return;
         paused_ = true;
         input_.releaseAll();
         engine_.appPause();
+    }
+
+    void toggleFullscreen() {
+        notePlace(); // the place it had, before it changes
+        fullscreen_ = !fullscreen_;
+        SDL_Window* w = display_.window();
+        SDL_SetWindowFullscreen(w, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!fullscreen_ && place_.positioned && !(SDL_GetWindowFlags(w) & SDL_WINDOW_MAXIMIZED)) {
+            // Back to the place it had as a window (not every driver restores it).
+            SDL_SetWindowSize(w, place_.width, place_.height);
+            SDL_SetWindowPosition(w, place_.x, place_.y);
+        }
+        syncSizes();
+        remember(false); // its size as a window comes later, in an event
+    }
+
+    /// Notes the window's place while it is an ordinary window (not fullscreen, maximised
+    /// or minimised): the place it comes back to.
+    void notePlace() {
+        if (SDL_GetWindowFlags(display_.window()) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+        SDL_GetWindowPosition(display_.window(), &place_.x, &place_.y);
+        SDL_GetWindowSize(display_.window(), &place_.width, &place_.height);
+        place_.positioned = true;
+    }
+
+    /// Keeps the window's place and fullscreen state in the settings.
+    void remember(bool notePlaceNow = true) {
+        if (notePlaceNow) notePlace();
+        place_.fullscreen = fullscreen_;
+        place_.maximised = (SDL_GetWindowFlags(display_.window()) & SDL_WINDOW_MAXIMIZED) != 0;
+        rememberPlace(place_);
+    }
+
+    /// The cursor hides during play (the scene asks for it, the game runs, no panel is up)
+    /// and comes back for a second whenever the mouse moves.
+    void updateCursor() {
+        const Data* hide = engine_.activeScene().settings().find("hideCursorInPlay");
+        const bool inPlay = hide && hide->isBool() && hide->asBool() && Time::timeScale() > 0 && !gui_.panelShown();
+        const bool hidden = inPlay && clock_.now() - lastMouseMove_ > 1.0;
+        if (hidden == cursorHidden_) return;
+        cursorHidden_ = hidden;
+        SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
     }
 
     void syncSizes() {
@@ -278,12 +380,16 @@ private:
     }
 
     Runtime& engine_;
+    GuiModule& gui_;
     const Display& display_;
     const WindowOptions& o_;
     EventInput input_;
     GamePads pads_;
     FrameClock clock_;
+    WindowPlace place_;
     bool paused_ = false, fullscreen_;
+    bool cursorHidden_ = false;
+    double lastMouseMove_ = -1e9;
 };
 
 } // namespace
@@ -296,7 +402,7 @@ int runWindowLoop(Runtime& engine, GuiModule& gui, const WindowOptions& o) {
     const Display display(o);
     if (!display.ok()) return 1;
     const RendererAttached attached(gui, display.renderer());
-    WindowLoop(engine, display, o).run();
+    WindowLoop(engine, gui, display, o).run();
     return 0;
 }
 

@@ -1,8 +1,15 @@
 #pragma once
 // The game in a window: SDL window and renderer, events into Input, the
-// frame loop paced to the target frame rate (vsync where available), F11 for
-// fullscreen, F3 for the collider overlay; closing runs the app-quit hooks,
-// losing focus or minimising the app-pause hooks.
+// frame loop paced to the target frame rate (vsync where available), F11 or
+// Alt+Enter for fullscreen, F3 for the collider overlay; closing runs the
+// app-quit hooks, losing focus or minimising the app-pause hooks (and mutes
+// the sound until the window is back).
+//
+// The habits of a desktop game: the window opens where it was closed, at its
+// size, fullscreen if it was (Placement.h); it shows the game's icon; the
+// mouse cursor hides during play in scenes whose settings say
+// "hideCursorInPlay": true (while the game runs with no panel shown, until the
+// mouse moves); controllers plugged in at any time work.
 #include "platform/Runtime.h"
 
 #include <functional>
@@ -14,8 +21,9 @@ class GuiModule;
 
 struct WindowOptions {
     std::string title = "Quarn";
-    int width = 1280, height = 720;   ///< the window's first size
-    bool fullscreen = false;
+    int width = 1280, height = 720;   ///< the window's size when none is remembered
+    bool sizeGiven = false;           ///< the size above wins over the remembered place
+    bool fullscreen = false;          ///< open fullscreen whatever was remembered
     /// Called in every frame once the window's events are in Input, before the frame runs
     /// (an autopilot adds its touches here).
     std::function<void()> beforeFrame;
