@@ -81,9 +81,9 @@ bool sentFromBeyond(const SceneObject& o) {
 
 } // namespace
 
-const std::vector<std::string>& FairnessCheck::fromBeyondView() {
+std::vector<std::string>& FairnessCheck::fromBeyondView() {
     // The Ocean boss's missiles come back in from far ahead of the runner.
-    static const std::vector<std::string> classes{"OceanBossMissles"};
+    static std::vector<std::string> classes{"OceanBossMissles"};
     return classes;
 }
 

@@ -41,7 +41,7 @@ public:
     /// Units of running after a respawn that are not judged.
     static constexpr float kAfterRespawn = 15.0f;
     /// Component classes of things sent from beyond the view on purpose.
-    static const std::vector<std::string>& fromBeyondView();
+    static std::vector<std::string>& fromBeyondView();
 
     struct Finding {
         std::string rule;  ///< "outside view" or "short warning"
