@@ -17,7 +17,8 @@
 # The Tutorial has no boss: its share of runs that finish it stands in the "beaten" column.
 # Under the table, each level against the targets: the boss reached on the first life in at
 # least 50 % of the runs and beaten in at least 30 %, no one cause more than 40 % of the
-# deaths; and the things the fairness watch saw coming at the runner unseen or too late.
+# deaths; and the things the fairness watch saw coming at the runner unseen or too late (none
+# is the target). The exit status is 1 if a level misses a target.
 # The runs go four at a time; a run of a minute of game time takes well under a second.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -125,3 +126,4 @@ for s in Jungle Desert Ocean; do
 done
 echo
 printf '%s\n' "${verdicts[@]}"
+! printf '%s\n' "${verdicts[@]}" | grep -Eq 'MISSED|unfair sightings: [1-9]'

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <unistd.h>
 
 using namespace Quarn::Engine;
@@ -756,14 +757,14 @@ TEST_F(CoreTest, ContentsStampChangesWithObjectsAndComponents) {
 
 TEST(Handles, TestLivenessOfDestroyedThings) {
     Handle<SceneObject> h;
-    {
-        SceneObject o("x");
-        h.reset(&o);
-        EXPECT_EQ(h.get(), &o);
-    }
+    auto o = std::make_unique<SceneObject>("x");
+    const SceneObject* at = o.get();
+    h.reset(o.get());
+    EXPECT_EQ(h.get(), at);
+    o.reset();
     EXPECT_EQ(h.get(), nullptr);
-    // A new object in the same memory slot is not mistaken for the old one.
-    SceneObject again("y");
+    // A new object in the same memory (the allocator hands the freed block back) is not mistaken for the old one.
+    auto again = std::make_unique<SceneObject>("y");
     EXPECT_EQ(h.get(), nullptr);
 }
 
