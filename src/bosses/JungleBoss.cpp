@@ -9,8 +9,10 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/gfx/Animator.h"
 #include "platform/physics/Physics.h"
+#include "platform/Time.h"
 #include "platform/services/GameServices.h"
 #include "player/PlayerCharacter.h"
+#include "run/CameraFollow.h"
 #include "run/LevelManager.h"
 #include "run/RunData.h"
 #include "services/ProjectQuarn.h"
@@ -58,10 +60,26 @@ void JungleBoss::start() {
 }
 
 void JungleBoss::lateUpdate() {
-    if (!movement) RangeIndicators[4] = [this] { activate(); };
+    if (movement) return;
+    RangeIndicators[4] = [this] { activate(); };
+    if (activationDue_ >= 0 && cameraSteady()) activate();
+}
+
+bool JungleBoss::cameraSteady() const {
+    const CameraFollow* follow = CameraFollow::script.get();
+    if (!follow || !follow->exited || !PlayerCharacter::isAlive) return true;
+    return activationDue_ >= 0 && Time::timeAsDouble() - activationDue_ >= kLongestFollow;
 }
 
 void JungleBoss::activate() {
+    // Joined to a camera that is following the runner up a jump (or down a drop), the boss
+    // would keep its height to the camera there and stand sunk in the ground (or in the air)
+    // for the rest of the fight, out of the runner's shots: it joins once the camera stands.
+    if (!cameraSteady()) {
+        if (activationDue_ < 0) activationDue_ = Time::timeAsDouble();
+        return;
+    }
+    activationDue_ = -1;
     if (SceneObject* camera = findWithTag("MainCamera")) object().setParent(camera, true);
     const Vec3 p = object().position();
     object().setPosition({p.x, p.y, 0});

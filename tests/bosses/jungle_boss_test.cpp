@@ -4,6 +4,7 @@
 #include "tests/bosses/BossFixture.h"
 
 #include "platform/gfx/Animator.h"
+#include "run/CameraFollow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +77,41 @@ TEST_F(JungleBossTest, SecondContactActivatesFifthPutsItOnTheCamera) {
     EXPECT_EQ(boss->object().position(), (E::Vec3{35, 0, 0}));
     stages(boss, 1); // the sixth contact does nothing more
     EXPECT_EQ(boss->object().parent(), camera);
+}
+
+// Put on a camera that is following the runner up a jump, the boss would keep its height to the
+// raised camera and stand sunk in the ground once the camera comes down: it waits for the camera.
+TEST_F(JungleBossTest, TheFifthContactWaitsForTheCameraToStandBeforeItJoinsIt) {
+    E::SceneObject* camera = world->find("Main Camera");
+    auto* follow = camera->addComponent<CameraFollow>();
+    struct Case {
+        const char* what;
+        float followFor; ///< seconds the camera goes on following the runner after the contact
+        float joinsAfter; ///< seconds until the boss is on the camera
+    };
+    const Case cases[] = {
+        {"a camera that stands", 0, 0},
+        {"a camera following a jump for half a second", 0.5f, 0.5f},
+        {"a camera that keeps following: not for longer than the longest follow", 5, JungleBoss::kLongestFollow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (boss) E::destroy(&boss->object());
+        world->frame();
+        boss = spawnBoss();
+        ASSERT_NE(boss, nullptr);
+        follow->exited = c.followFor > 0;
+        stages(boss, 5);
+        float waited = 0;
+        while (!boss->inView() && waited < 10) {
+            if (waited >= c.followFor) follow->exited = false;
+            run(1.0f / 60);
+            waited += 1.0f / 60;
+        }
+        EXPECT_NEAR(waited, c.joinsAfter, 0.05f);
+        EXPECT_EQ(boss->object().parent(), camera);
+        EXPECT_NEAR(boss->object().position().y, 0, 1e-4) << "where it stood, on the ground";
+    }
 }
 
 TEST_F(JungleBossTest, AVolleyThrowsItsBladesOneAfterAnotherFromTheFirstThreeSpawnPoints) {
