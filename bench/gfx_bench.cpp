@@ -57,11 +57,12 @@ void BM_DrawFrame400Sprites20Gui(benchmark::State& state) {
     registerAllComponents();
     if (!Registry::find("BenchHud")) Registry::add<BenchHud>("BenchHud");
     for (int i = 0; i < 8; ++i)
-        Pictures::define("bench_sprite_" + std::to_string(i),
-                         Data::parseJson(R"({"size": [1.2, 0.9], "shapes": [
-                             {"type": "rect", "size": [1.2, 0.9], "radius": 0.15, "fill": {"top": "#f4a261", "bottom": "#e76f51"}, "outline": "#222222"},
-                             {"type": "circle", "center": [0.2, 0.1], "radius": 0.2, "fill": "#ffffff"}]})",
-                                         "bench.json"));
+        Pictures::defineSvg("bench_sprite_" + std::to_string(i), R"X(<svg viewBox="-60 -45 120 90">
+<defs><linearGradient id="g" x1="0" y1="-45" x2="0" y2="45" gradientUnits="userSpaceOnUse">
+<stop offset="0" stop-color="#f4a261"/><stop offset="1" stop-color="#e76f51"/></linearGradient></defs>
+<rect x="-59" y="-44" width="118" height="88" rx="15" fill="url(#g)" stroke="#222222" stroke-width="2"/>
+<circle cx="20" cy="-10" r="20" fill="#ffffff"/></svg>)X",
+                            "bench.svg");
     Screen::setSize(1280, 720);
     Engine::Runtime engine;
     GuiModule gui(true);

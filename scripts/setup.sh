@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs on Debian 12 (through sudo when not root).
 set -euo pipefail
-packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-dejavu-core
+packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fonts-dejavu-core fonts-league-spartan
           libbox2d-dev nlohmann-json3-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
           appstream desktop-file-utils file)  # the install's validators; file: CPack's look at the binaries
 [ "${QUARN_CLANG:-0}" = 1 ] && packages+=(clang)

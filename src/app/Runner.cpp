@@ -280,6 +280,7 @@ public:
         auto inner = wo.afterFrame;
         wo.afterFrame = [this, inner] {
             ++framesShown_;
+            if (Engine::GuiModule* g = Engine::GuiModule::current()) peakPictureBytes_ = std::max(peakPictureBytes_, g->pictureBytes());
             return inner();
         };
         wo.frameCpu = [this](double s) { frameCpuMs_.push_back(static_cast<float>(s * 1000.0)); };
@@ -298,15 +299,17 @@ public:
         }
         std::fprintf(stderr,
                      "{\"windowTiming\":{\"frames\":%lld,\"seconds\":%.2f,\"framesPerSecond\":%.1f,\"cpuMsPerFrame\":%.3f,"
-                     "\"mainThreadMedianMs\":%.3f,\"mainThreadP99Ms\":%.3f,\"peakRssMB\":%.1f}}\n",
+                     "\"mainThreadMedianMs\":%.3f,\"mainThreadP99Ms\":%.3f,\"peakRssMB\":%.1f,\"peakPictureMB\":%.1f}}\n",
                      framesShown_, wall, static_cast<double>(framesShown_) / std::max(wall, 1e-9),
-                     1000.0 * cpu / static_cast<double>(framesShown_), median, p99, peakRssMB());
+                     1000.0 * cpu / static_cast<double>(framesShown_), median, p99, peakRssMB(),
+                     static_cast<double>(peakPictureBytes_) / (1024.0 * 1024.0));
     }
 
 private:
     double cpuBefore_;
     std::chrono::steady_clock::time_point start_;
     long long framesShown_ = 0;
+    std::size_t peakPictureBytes_ = 0; ///< the most the pictures' pixels took at once
     std::vector<float> frameCpuMs_;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/EventLog.h"
 #include "platform/Time.h"
 #include "platform/gfx/Animator.h"
+#include "platform/gfx/Effects.h"
 #include "platform/gfx/Gui.h"
 
 #include <cmath>
@@ -62,6 +63,8 @@ void Boss::flash() {
     if (now < nextFlash_) return;
     nextFlash_ = now + kFlashSeconds + kFlashGap;
     flashUntil_ = now + kFlashSeconds;
+    // A shake and a sound with each blink (its own tint is the boss's flash).
+    Effects::play("bossHit", object().position().xy());
     if (!flashing_) {
         flashing_ = true;
         startRoutine(hitFlash());
@@ -92,10 +95,30 @@ RectInt Boss::fillRect(int W, int H, float health, float maxHealth) {
 void Boss::onGUI() {
     if (!activated) return;
     const int W = Screen::width(), H = Screen::height();
-    Gui::drawTexture(barRect(W, H), uibacking);
+    const RectInt bar = barRect(W, H);
+    // The frame around the bar's rectangle (which stays as it is), the icon over its left end,
+    // the name before it on the same line (beneath it lies the powerup button).
+    if (uiframe.a > 0) {
+        const int m = std::max(2, bar.h / 9);
+        Gui::drawRoundRect({bar.x - m, bar.y - m, bar.w + 2 * m, bar.h + 2 * m}, static_cast<float>(bar.h) / 3,
+                           {0.06f, 0.02f, 0.02f, 0.6f}, uiframe, std::max(1.5f, static_cast<float>(bar.h) / 16));
+    }
+    Gui::drawTexture(bar, uibacking);
     // The health can fall below zero; a fill of no width is not drawn.
     const RectInt fill = fillRect(W, H, currentHealth, maxHealth);
     if (fill.w > 0) Gui::drawTexture(fill, uihealth);
+    const int side = bar.h * 3 / 2;
+    if (!uiicon.empty()) Gui::drawTexture({bar.x - side * 2 / 3, bar.y + (bar.h - side) / 2, side, side}, uiicon);
+    if (!uiname.empty()) {
+        GuiStyle name;
+        name.textColor = {1, 0.86f, 0.82f, 1};
+        name.bold = true;
+        name.fontSize = std::max(10, bar.h * 6 / 10);
+        name.alignment = TextAnchor::MiddleRight;
+        name.textShadow = {0, 0, 0, 0.7f};
+        const int right = bar.x - (uiicon.empty() ? bar.h / 3 : side * 2 / 3 + bar.h / 4);
+        Gui::label({right - W / 4, bar.y, W / 4, bar.h}, uiname, name);
+    }
 }
 
 void Boss::checkBase(const Boss& b, const DataPath& where) {

@@ -37,6 +37,9 @@ public:
     /// The health bar: its background and its fill.
     Engine::PictureRef uibacking;
     Engine::PictureRef uihealth;
+    Engine::PictureRef uiicon;                ///< drawn at the health bar's left end (none: no icon)
+    Engine::Color uiframe{0, 0, 0, 0};        ///< a rounded frame around the bar (transparent: none)
+    std::string uiname;                       ///< the boss's name, beneath its bar (empty: none)
     /// Played by the boss's death sequence.
     Engine::Handle<Engine::ParticleEmitter> particles;
     Engine::Handle<Engine::AudioSource> deathfx;
@@ -68,6 +71,9 @@ public:
             .field("id", &Boss::id)
             .field("uibacking", &Boss::uibacking)
             .field("uihealth", &Boss::uihealth)
+            .field("uiicon", &Boss::uiicon)
+            .field("uiframe", &Boss::uiframe)
+            .field("uiname", &Boss::uiname)
             .field("particles", &Boss::particles)
             .field("deathfx", &Boss::deathfx)
             .field("unlockedPowerup", &Boss::unlockedPowerup);

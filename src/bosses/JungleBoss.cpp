@@ -1,5 +1,7 @@
 #include "bosses/JungleBoss.h"
 
+#include "platform/gfx/Effects.h"
+
 #include "bosses/LogAttack.h"
 #include "bosses/SawAttack.h"
 #include "combat/Damage.h"
@@ -134,6 +136,7 @@ bool JungleBoss::Death() {
     if (Animator* a = Anim.get()) a->setTrigger("Death");
     if (ParticleEmitter* p = particles.get()) p->play();
     if (AudioSource* s = deathfx.get()) s->play();
+    Effects::play("bossDeath", object().position().xy() + Vec2{0, 1.5f});
     PersistantData::DefeatBoss("Jungle");
     PersistantData::Save();
     GameServices::current().reportProgress(ProjectQuarn::achievement_arachnophobia, 100.0, [](bool) {});

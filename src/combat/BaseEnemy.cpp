@@ -1,5 +1,7 @@
 #include "combat/BaseEnemy.h"
 
+#include "platform/gfx/Effects.h"
+
 #include "persistence/PersistantData.h"
 #include "platform/EventLog.h"
 #include "platform/Random.h"
@@ -25,6 +27,11 @@ void BaseEnemy::ApplyDamage(float damage, const std::string& source) {
     }
 
     health -= damage;
+    // The hit flash, on the whole enemy (its root carries the pictures).
+    if (damage > 0) {
+        SceneObject& look = object().parent() ? *object().parent() : object();
+        Effects::play("enemyHit", look.position().xy(), &look);
+    }
     if (health > 0) return;
 
     if (deathEvent.hasSubscribers()) deathEvent.raise(achievementIdentifier);
@@ -57,6 +64,10 @@ Routine BaseEnemy::Death() {
     activeScene = SceneManager::activeScene().name();
     if (activeScene != "Tutorial") RunData::IncrimentKillTally(achievementIdentifier);
     EventLog::record("enemy_killed", {{"id", achievementIdentifier}});
+    {
+        SceneObject& look = object().parent() ? *object().parent() : object();
+        Effects::play("enemyDeath", look.position().xy() + Vec2{0, 0.6f});
+    }
 
     SceneObject* root = object().parent();
     if (!root) {

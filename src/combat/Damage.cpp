@@ -4,6 +4,7 @@
 #include "platform/EventLog.h"
 #include "platform/Math.h"
 #include "platform/physics/Physics.h"
+#include "platform/gfx/Effects.h"
 
 namespace Quarn {
 
@@ -40,6 +41,12 @@ void Damage::onTriggerEnter(Engine::Collider& other) {
             Engine::destroy(pickupRoot(self));
         }
     }
+    // Sparks where a shot lands, a burst where a pickup is taken.
+    const Engine::Vec2 at = self.position().xy();
+    if (self.compareTag("Shot")) Engine::Effects::play("shotSpark", at);
+    else if (self.compareTag("EnemyShot") && player) Engine::Effects::play("enemyShotSpark", at);
+    else if (player && self.compareTag("HealthDrop")) Engine::Effects::play("pickupHealth", pickupRoot(self)->position().xy());
+    else if (player && self.compareTag("Powerup")) Engine::Effects::play("pickupPowerup", pickupRoot(self)->position().xy());
     // Destruction waits for the end of the frame: the receiver is still called.
     struct Dealing {
         const Damage* outer;

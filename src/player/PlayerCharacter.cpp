@@ -1,6 +1,7 @@
 #include "player/PlayerCharacter.h"
 
 #include "combat/Damage.h"
+#include "platform/gfx/Effects.h"
 #include "persistence/PersistantData.h"
 #include "platform/EventLog.h"
 #include "platform/audio/AudioSource.h"
@@ -25,6 +26,8 @@ void PlayerCharacter::describe(ClassInfo<PlayerCharacter>& c) {
         .field("damagefx", &PlayerCharacter::damagefx)
         .field("uibacking", &PlayerCharacter::uibacking)
         .field("uihealth", &PlayerCharacter::uihealth)
+        .field("uiicon", &PlayerCharacter::uiicon)
+        .field("uiframe", &PlayerCharacter::uiframe)
         .field("JumpForce", &PlayerCharacter::JumpForce)
         .field("WhatIsGround", &PlayerCharacter::WhatIsGround)
         .field("maxHealth", &PlayerCharacter::maxHealth)
@@ -130,6 +133,7 @@ void PlayerCharacter::Jump() {
 
 Routine PlayerCharacter::Dying() {
     if (ParticleEmitter* p = particle.get()) p->play();
+    Effects::play("runnerDeath", object().position().xy() + Vec2{0, 1.0f}, &object());
     if (AudioSource* s = deathfx.get()) s->play();
     co_await WaitSeconds{1.0f};
     if (Animator* a = Anim.get()) a->setBool("Dead", true);
@@ -146,6 +150,9 @@ void PlayerCharacter::ApplyDamage(float damage, const std::string& source) {
         if (AudioSource* s = damagefx.get()) s->play();
         const Damage* by = Damage::dealing();
         hurtBy_ = by ? by->object().root()->name : source;
+        // The flash and a shake for a hit that matters; a scratch only flashes.
+        if (whole >= 10) Effects::play("runnerHurt", object().position().xy() + Vec2{0, 1.0f}, &object());
+        else Effects::flash(object(), {1, 0.35f, 0.25f, 0.7f}, 0.2f);
     }
     currentHealth = std::clamp(currentHealth, 0.0f, std::max(maxHealth, 0.0f));
 }
@@ -154,10 +161,21 @@ void PlayerCharacter::onGUI() {
     const int w = Screen::width();
     const int h = Screen::height();
     RectInt bar{w - w / 5 - 5, 5, w / 5, h / 20};
+    // The frame lies around the bar's rectangle (which stays as it is), the icon over its left end.
+    if (uiframe.a > 0) {
+        const int m = std::max(2, bar.h / 9);
+        Gui::drawRoundRect({bar.x - m, bar.y - m + 1, bar.w + 2 * m, bar.h + 2 * m - 1}, static_cast<float>(bar.h) / 3,
+                           {0.02f, 0.06f, 0.04f, 0.55f}, uiframe, std::max(1.5f, static_cast<float>(bar.h) / 16));
+    }
+    const RectInt whole = bar;
     Gui::drawTexture(bar, uibacking);
     const float fill = maxHealth > 0 ? std::floor(static_cast<float>(bar.w) * currentHealth / maxHealth) : 0.0f;
     bar.w = static_cast<int>(std::clamp(fill, 0.0f, static_cast<float>(bar.w)));
     Gui::drawTexture(bar, uihealth);
+    if (!uiicon.empty()) {
+        const int side = whole.h * 3 / 2;
+        Gui::drawTexture({whole.x - side * 2 / 3, whole.y + (whole.h - side) / 2 + 1, side, side}, uiicon);
+    }
 }
 
 Vec3 PlayerCharacter::respawnPoint() const {

@@ -30,6 +30,8 @@ public:
     Engine::Handle<Engine::AudioSource> damagefx;
     Engine::PictureRef uibacking;                      ///< health bar background
     Engine::PictureRef uihealth;                       ///< health bar fill
+    Engine::PictureRef uiicon;                         ///< drawn at the health bar's left end (none: no icon)
+    Engine::Color uiframe{0, 0, 0, 0};                 ///< a rounded frame around the health bar (transparent: none)
 
     /// Raised (with an empty identifier) one second after the health ran out.
     Engine::Event<std::string> deathEvent;

@@ -1,6 +1,7 @@
 #include "player/ShotCollision.h"
 
 #include "platform/physics/Physics.h"
+#include "platform/gfx/Effects.h"
 #include "player/PlayerCharacter.h"
 #include "player/PlayerCharacterControl.h"
 
@@ -17,10 +18,13 @@ void ShotCollision::start() {
 void ShotCollision::onTriggerEnter(Collider& other) {
     SceneObject& o = other.object();
     if (o.compareTag("Shot")) {
+        // A shot that lands on the ground or scenery throws sparks (the catcher out of view does not).
+        if (sparks) Effects::play("shotSpark", o.position().xy());
         if (PlayerCharacterControl* control = charControl.get()) control->RecycleShot(&o);
         // Only the position changes: the shot stays active and keeps its velocity.
         o.setPosition(PlayerCharacterControl::kParked);
     } else if (o.compareTag("EnemyShot")) {
+        if (sparks) Effects::play("enemyShotSpark", o.position().xy());
         destroy(&o);
     }
 }

@@ -29,7 +29,12 @@ void FPSDisplay::onGUI() {
     style.alignment = Engine::TextAnchor::UpperLeft;
     style.fontSize = h * 2 / 100;
     style.textColor = {0.0f, 0.0f, 0.5f, 1.0f};
+    // A light strip behind the navy text so that it reads on any scene; drawn over
+    // everything (the pause button and panels included) and taking no touches.
+    style.textBacking = {0.93f, 0.96f, 0.9f, 0.88f};
+    Engine::Gui::beginNotice();
     Engine::Gui::label({0, 0, w, h * 2 / 100}, format(deltaTime), style);
+    Engine::Gui::endNotice();
 }
 
 void DebugScript::onDestroy() { Engine::Log::write("HUDCanvas is destroyed?"); }

@@ -8,6 +8,8 @@
 #include "player/PlayerCharacter.h"
 #include "run/RunData.h"
 #include "services/Cheevo.h"
+#include "platform/gfx/Gui.h"
+#include "platform/services/AdService.h"
 
 
 namespace Quarn {
@@ -63,6 +65,9 @@ void LevelManager::onBossLoad(Boss* boss) {
 void LevelManager::onDestroy() {
     if (bossLoadToken_) Boss::bossLoad.unsubscribe(bossLoadToken_);
     bossLoadToken_ = 0;
+    // Left while paused over a video: the video goes on without the pause.
+    if (heldAd_) AdService::current().setHeld(false);
+    heldAd_ = false;
 }
 
 void LevelManager::fixedUpdate() {
@@ -82,18 +87,43 @@ void LevelManager::onGUI() {
     const int w = Screen::width();
     const int h = Screen::height();
     if (!Startstate) {
-        if (Gui::button(RectInt{0, 0, w, h}, "Tap to Start", pausebuttonstyle)) {
+        // While paused, the pause panel is the one thing shown: "Tap to Start" keeps its place
+        // unseen beneath it (a press there is the panel's anyway) and shows again on resuming.
+        static const GuiStyle unseen;
+        if (Gui::button(RectInt{0, 0, w, h}, PausedState ? "" : "Tap to Start", PausedState ? unseen : pausebuttonstyle)) {
             Startstate = true;
             Time::setTimeScale(1);
             EventLog::record("tap", {{"action", std::string("start")}});
         }
     }
     if (!PausedState) {
+        // Raised over the retained widgets, so that it stays usable over the death panel's backdrop.
+        Gui::beginRaised();
         if (Gui::button(RectInt{10, 10, 64, 64}, pauseSprite, pausebuttonstyle)) pause();
+        Gui::endRaised();
     }
 }
 
 void LevelManager::pause() {
+    if (!PausedState) {
+        // One panel at a time: the pause panel covers what the level end showed, and a video
+        // being shown waits beneath it; unpause brings them back as they were.
+        hiddenDeathPanel_ = false;
+        hiddenOffer_ = false;
+        if (SceneObject* d = DeathPanel.get(); d && d->activeSelf()) {
+            d->setActive(false);
+            hiddenDeathPanel_ = true;
+        }
+        if (SceneObject* b = retrybutton.get(); b && b->activeSelf()) {
+            b->setActive(false);
+            hiddenOffer_ = true;
+        }
+        AdService& ads = AdService::current();
+        if (ads.showingVideo()) {
+            ads.setHeld(true);
+            heldAd_ = true;
+        }
+    }
     if (SceneObject* panel = PausePanel.get()) panel->setActive(true);
     PausedState = true;
     Time::setTimeScale(0);
@@ -102,9 +132,22 @@ void LevelManager::pause() {
 
 void LevelManager::unpause() {
     if (SceneObject* panel = PausePanel.get()) panel->setActive(false);
+    if (hiddenDeathPanel_)
+        if (SceneObject* d = DeathPanel.get()) d->setActive(true);
+    if (hiddenOffer_)
+        if (SceneObject* b = retrybutton.get()) b->setActive(true);
+    if (heldAd_) AdService::current().setHeld(false);
+    hiddenDeathPanel_ = hiddenOffer_ = heldAd_ = false;
     PausedState = false;
     Time::setTimeScale(1);
     EventLog::record("unpause");
+}
+
+void LevelManager::togglePause() {
+    // A services screen (achievements, leaderboards) over the game keeps the key to itself.
+    if (GuiModule* gui = GuiModule::current(); gui && gui->overlayShown() && !AdService::current().showingVideo()) return;
+    if (PausedState) unpause();
+    else pause();
 }
 
 void LevelManager::startgame() {
@@ -157,6 +200,8 @@ float LevelManager::recordScore() {
 void LevelManager::respawn() {
     if (SceneObject* b = retrybutton.get()) b->setActive(false);
     if (SceneObject* panel = DeathPanel.get()) panel->setActive(false);
+    // Respawned from a video the pause held: nothing of the level end comes back.
+    hiddenDeathPanel_ = hiddenOffer_ = false;
     pause();
     EventLog::record("respawn");
 }

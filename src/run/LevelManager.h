@@ -31,8 +31,12 @@ public:
     /// Difficulty of the live level manager, 0 without one.
     static float LevelDifficulty();
 
+    /// Shows the pause panel; a death panel, respawn offer or video shown then waits beneath it.
     void pause();
+    /// Hides the pause panel and brings back what pause() covered, as it was.
     void unpause();
+    /// The pause key: pauses, or resumes when paused.
+    void togglePause();
     void startgame();
     /// The level end; the identifier the event carries is ignored.
     void levelend(std::string dontcare);
@@ -66,6 +70,7 @@ public:
             .field("enemies", &LevelManager::enemies)
             .op("pause", &LevelManager::pause)
             .op("unpause", &LevelManager::unpause)
+            .op("togglePause", &LevelManager::togglePause)
             .op("startgame", &LevelManager::startgame)
             .op("levelend", &LevelManager::levelend)
             .op("respawn", &LevelManager::respawn);
@@ -77,6 +82,8 @@ private:
     int bossLoadToken_ = 0;
     void onBossLoad(Boss* boss);
     bool tutorialScene_ = false; ///< the active scene on creation was "Tutorial"
+    bool hiddenDeathPanel_ = false, hiddenOffer_ = false; ///< covered by the pause panel
+    bool heldAd_ = false;                                 ///< a video waits beneath the pause panel
 };
 
 } // namespace Quarn

@@ -1,5 +1,6 @@
 #include "platform/Reflect.h"
 #include "run/BackdropDrift.h"
+#include "run/DistanceDisplay.h"
 #include "run/FPSDisplay.h"
 #include "run/InitScene.h"
 #include "run/CameraFollow.h"
@@ -21,6 +22,7 @@ void registerRunComponents() {
     Engine::Registry::add<InitScene>("InitScene");
     Engine::Registry::add<MenuButtons>("MenuButtons");
     Engine::Registry::add<FPSDisplay>("FPSDisplay");
+    Engine::Registry::add<DistanceDisplay>("DistanceDisplay");
     Engine::Registry::add<DebugScript>("DebugScript");
     Engine::Registry::add<LevelManager>("LevelManager");
     Engine::Registry::add<CameraFollow>("CameraFollow");

@@ -187,6 +187,35 @@ TEST_F(BossBase, TheBarSitsUnderThePlayersAndItsFillFollowsTheHealth) {
     EXPECT_EQ(drawn[1].rect, (E::RectInt{1019, 72, 64, 36}));
 }
 
+// The powerup button and its count lie beneath the bar at the right: the boss's name stands on
+// the bar's own line, before its icon, at every screen shape.
+TEST_F(BossBase, TheNameStandsBeforeTheIconOnTheBarsLine) {
+    E::Template* t = world->defineTemplate("Named", R"({"name": "Named", "components": [
+        {"type": "BoxCollider2D", "isTrigger": true},
+        {"type": "ProbeBoss", "maxHealth": 100, "uibacking": "JungleBossHealthBack", "uihealth": "JungleBossHealthFill",
+         "uiicon": "UiIconBoss", "uiname": "Logging Spider"}]})");
+    ProbeBoss* b = E::instantiate(*t, {30, 0, 0})->getComponent<ProbeBoss>();
+    world->frame();
+    stages(b, 2);
+    for (const auto& [w, h] : {std::pair{1280, 720}, {854, 480}, {2400, 1080}, {2560, 1440}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        E::Screen::setSize(w, h);
+        world->frame();
+        const E::RectInt bar = Boss::barRect(w, h);
+        const E::GuiCommand *name = nullptr, *icon = nullptr;
+        for (const auto& c : world->gui.commands()) {
+            if (c.kind == E::GuiCommand::Kind::Text && c.text == "Logging Spider") name = &c;
+            if (c.kind == E::GuiCommand::Kind::Picture && c.picture.name == "UiIconBoss") icon = &c;
+        }
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(name->rect.y, bar.y);
+        EXPECT_EQ(name->rect.h, bar.h);
+        EXPECT_LE(name->rect.x + name->rect.w, icon->rect.x) << "before the icon";
+        EXPECT_GE(name->rect.x, 0);
+    }
+}
+
 TEST_F(BossBase, AFillOfNoWidthOrLessIsNotDrawn) {
     for (float hit : {120.0f, 150.0f, 119.9f}) {
         SCOPED_TRACE(hit);

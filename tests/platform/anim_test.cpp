@@ -21,7 +21,8 @@ namespace {
 // The pictures the controllers below name: plain squares, as what is drawn does not matter here.
 const bool kPicturesDefined = [] {
     for (const char* name : {"run", "slide", "still", "idle", "x", "y", "a", "b", "c"})
-        Pictures::define(name, Data::parseJson(R"({"size": [1, 1], "shapes": [{"type": "rect", "size": [1, 1], "fill": "#808080"}]})", "square.json"));
+        Pictures::defineSvg(name, R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-50 -50 100 100"><rect x="-50" y="-50" width="100" height="100" fill="#808080"/></svg>)",
+                            "square.svg");
     return true;
 }();
 

@@ -6,6 +6,8 @@
 #include "tests/platform/gfx_support.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <filesystem>
 
 #include <cstdio>
 #include <fstream>
@@ -28,64 +30,33 @@ namespace {
     return ::testing::AssertionFailure() << "got " << buf << ", want " << hex;
 }
 
-Color at(const PictureImage& img, int x, int y) {
-    const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) + static_cast<std::size_t>(x)) * 4];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+
+/// A one-colour rectangle of w x h units, its pivot at the centre.
+std::string box(float w, float h, const char* fill) {
+    const std::string W = std::to_string(w * 100), H = std::to_string(h * 100);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + std::to_string(-w * 50) + " " + std::to_string(-h * 50) + " " + W + " " + H +
+           "\"><rect x=\"" + std::to_string(-w * 50) + "\" y=\"" + std::to_string(-h * 50) + "\" width=\"" + W + "\" height=\"" + H +
+           "\" fill=\"" + fill + "\"/></svg>";
 }
 
-PictureImage drawn(const char* json) { return rasterise(PictureDef::read(Data::parseJson(json, "pic.json"), "pic", "pic.json")); }
-
-TEST(Pictures, ShapesFillsOutlinesAndGradients) {
-    // 2 x 1 units at 20 pixels a unit: 40 x 20 pixels.
-    PictureImage img = drawn(R"({"size": [2, 1], "density": 20, "shapes": [
-        {"type": "rect", "size": [2, 1], "fill": "#ff0000", "outline": "#0000ff", "outlineWidth": 0.2},
-        {"type": "circle", "center": [0.5, 0], "radius": 0.25, "fill": "#00ff00"}]})");
-    ASSERT_EQ(img.width, 40);
-    ASSERT_EQ(img.height, 20);
-    EXPECT_TRUE(near(at(img, 10, 10), "#ff0000")) << "inside";
-    EXPECT_TRUE(near(at(img, 1, 10), "#0000ff")) << "the outline lies inside the edge";
-    EXPECT_TRUE(near(at(img, 30, 10), "#00ff00")) << "a later shape on top";
-    EXPECT_FLOAT_EQ(at(img, 10, 10).a, 1.0f);
-
-    PictureImage disc = drawn(R"({"size": [1, 1], "density": 40, "shapes": [{"type": "circle", "radius": 0.5, "fill": "#ffffff"}]})");
-    EXPECT_EQ(at(disc, 0, 0).a, 0.0f) << "outside the circle stays clear";
-    EXPECT_EQ(at(disc, 20, 20).a, 1.0f);
-    const float edge = at(disc, 33, 5).a; // on the rim, 45 degrees up
-    EXPECT_GT(edge, 0.1f) << "edges are smooth";
-    EXPECT_LT(edge, 0.9f);
-
-    PictureImage grad = drawn(R"({"size": [1, 1], "density": 50, "shapes": [
-        {"type": "polygon", "points": [[-0.5, -0.5], [0.5, -0.5], [0.5, 0.5], [-0.5, 0.5]], "fill": {"top": "#000000", "bottom": "#ffffff"}}]})");
-    EXPECT_LT(at(grad, 25, 2).r, 0.1f) << "top";
-    EXPECT_GT(at(grad, 25, 47).r, 0.9f) << "bottom";
-    EXPECT_NEAR(at(grad, 25, 25).r, 0.5f, 0.05f);
-
-    PictureImage rounded = drawn(R"({"size": [1, 1], "density": 40, "shapes": [{"type": "rect", "size": [1, 1], "radius": 0.3, "fill": "#ffffff"}]})");
-    EXPECT_EQ(at(rounded, 0, 0).a, 0.0f) << "rounded corner";
-    EXPECT_EQ(at(rounded, 20, 0).a, 1.0f) << "straight edge";
-}
-
-TEST(Pictures, BadDescriptionsFailWithFileAndPlace) {
-    struct Case {
-        const char* json;
-        const char* message;
-    } cases[] = {
-        {R"({"shapes": []})", "pic.json: size: expected the picture's size"},
-        {R"({"size": [1, 1], "shapes": [{"type": "hexagon"}]})", "pic.json: shapes[0].type: unknown shape type hexagon"},
-        {R"({"size": [1, 1], "shapes": [{"type": "rect", "colour": "#fff"}]})", "pic.json: shapes[0].colour: unknown key"},
-        {R"({"size": [1, 1], "shapes": [{"type": "circle", "radius": 1, "fill": "red"}]})", "pic.json: shapes[0].fill: expected a colour"},
-        {R"({"size": [1, 1], "shapes": [{"type": "polygon", "points": [[0, 0], [1, 1]]}]})", "pic.json: shapes[0].points: expected a list of at least 3"},
-        {R"({"size": [0, 1]})", "pic.json: size: expected a width and height above 0"},
-        {R"({"size": [1, 1], "shapes": [{"type": "rect", "fill": {"top": "#ffffff"}}]})", "pic.json: shapes[0].fill: a gradient needs both"},
-    };
-    for (const Case& c : cases) {
-        try {
-            PictureDef::read(Data::parseJson(c.json, "pic.json"), "pic", "pic.json");
-            ADD_FAILURE() << "read: " << c.json;
-        } catch (const DataError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
+TEST(Pictures, ALeftoverShapeDescriptionIsNotDrawnAndSaysHowToConvertIt) {
+    const std::string before = Files::assetDir();
+    const std::string dir = (std::filesystem::temp_directory_path() / ("quarn-pictures-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(dir + "/pictures");
+    std::ofstream(dir + "/pictures/gfxtest_leftover.json") << R"({"size": [1, 1], "shapes": []})";
+    Files::setAssetDir(dir);
+    EXPECT_FALSE(Pictures::exists("gfxtest_leftover"));
+    try {
+        Pictures::get("gfxtest_leftover");
+        ADD_FAILURE() << "drawn";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("gfxtest_leftover.json: a shape description, no longer drawn: convert it to SVG with "
+                                             "scripts/pictures_to_svg.py"),
+                  std::string::npos)
+            << e.what();
     }
+    Files::setAssetDir(before);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Pictures, AnUnknownPictureFailsTheSceneWithFileAndPlace) {
@@ -102,9 +73,9 @@ TEST(Pictures, OnlyADefinitionAgainMakesDrawnTexturesStale) {
     // Drawers keep their textures while the generation holds: a picture read for the
     // first time must not throw away every texture drawn so far.
     const auto g0 = Pictures::generation();
-    Pictures::define("gfxtest_first_reading", Data::parseJson(R"({"size": [1, 1]})", "first.json"));
+    Pictures::defineSvg("gfxtest_first_reading", box(1, 1, "#ffffff"), "first.svg");
     EXPECT_EQ(Pictures::generation(), g0);
-    Pictures::define("gfxtest_first_reading", Data::parseJson(R"({"size": [2, 1]})", "again.json"));
+    Pictures::defineSvg("gfxtest_first_reading", box(2, 1, "#ffffff"), "again.svg");
     EXPECT_GT(Pictures::generation(), g0);
     EXPECT_FLOAT_EQ(Pictures::get("gfxtest_first_reading").size.x, 2.0f);
 }
@@ -112,8 +83,8 @@ TEST(Pictures, OnlyADefinitionAgainMakesDrawnTexturesStale) {
 class DrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Pictures::define("gfxtest_red", Data::parseJson(R"({"size": [2, 2], "shapes": [{"type": "rect", "size": [2, 2], "fill": "#ff0000"}]})", "red.json"));
-        Pictures::define("gfxtest_blue", Data::parseJson(R"({"size": [2, 2], "shapes": [{"type": "rect", "size": [2, 2], "fill": "#0000ff"}]})", "blue.json"));
+        Pictures::defineSvg("gfxtest_red", box(2, 2, "#ff0000"), "red.svg");
+        Pictures::defineSvg("gfxtest_blue", box(2, 2, "#0000ff"), "blue.svg");
     }
     Quarn::Test::TestWorld world;
 };
@@ -163,8 +134,9 @@ TEST_F(DrawTest, ATintColoursAndAHiddenObjectIsNotDrawn) {
 
 TEST_F(DrawTest, SoftEdgesBlendPixelByPixel) {
     // Red fading in from the left over black: each pixel's red is its own coverage.
-    Pictures::define("gfxtest_fade", Data::parseJson(R"({"size": [4, 1], "density": 18,
-        "shapes": [{"type": "rect", "size": [4, 1], "fill": {"left": "#ff000000", "right": "#ff0000ff"}}]})", "fade.json"));
+    Pictures::defineSvg("gfxtest_fade", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-200 -50 400 100"><defs>
+        <linearGradient id="g" gradientUnits="userSpaceOnUse" x1="-200" y1="0" x2="200" y2="0"><stop offset="0" stop-color="#ff0000" stop-opacity="0"/>
+        <stop offset="1" stop-color="#ff0000"/></linearGradient></defs><rect x="-200" y="-50" width="400" height="100" fill="url(#g)"/></svg>)svg", "fade.svg");
     world.loadScene(R"({"settings": {"background": "#000000"}, "objects": [
         {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10]},
         {"name": "F", "position": [0, 0, 0], "components": [{"type": "SpriteRenderer", "picture": "gfxtest_fade"}]}]})");

@@ -192,3 +192,67 @@ TEST_F(PressTest, WidgetsAreDrawnOverTheImmediateGuiAndNoticesOverThem) {
 }
 
 } // namespace
+
+namespace {
+
+/// An immediate-GUI button drawn raised over the widgets (as the level's pause button is).
+class RaisedProbe : public Component {
+public:
+    int presses = 0;
+    void onGUI() override {
+        Gui::beginRaised();
+        if (Gui::button({600, 320, 80, 80}, "R", GuiStyle{})) ++presses;
+        Gui::endRaised();
+    }
+    static void describe(ClassInfo<RaisedProbe>&) {}
+};
+
+} // namespace
+
+TEST_F(PressTest, ARaisedButtonLiesOverAPanelAndTakesItsPress) {
+    if (!Registry::find("RaisedProbe")) Registry::add<RaisedProbe>("RaisedProbe");
+    world.loadScene(R"({"objects": [
+      {"name": "Panel", "components": [{"type": "UIPanel", "anchor": "MiddleCenter", "rect": [0, 0, 600, 400]}]},
+      {"name": "Raised", "components": [{"type": "RaisedProbe"}]}]})");
+    world.frame();
+    auto* raised = world.component<RaisedProbe>("Raised");
+    tapGui({640, 360});
+    EXPECT_EQ(raised->presses, 1) << "the panel beneath took the press";
+    // Drawn after the widgets, beneath nothing but notices.
+    const auto cmds = world.gui.overlayCommands();
+    const auto panel = std::find_if(cmds.begin(), cmds.end(), [](const GuiCommand& c) { return c.kind == GuiCommand::Kind::Rect && c.rect.w == 600; });
+    const auto button = std::find_if(cmds.begin(), cmds.end(), [](const GuiCommand& c) { return c.kind == GuiCommand::Kind::Text && c.text == "R"; });
+    ASSERT_NE(panel, cmds.end());
+    ASSERT_NE(button, cmds.end());
+    EXPECT_LT(panel - cmds.begin(), button - cmds.begin());
+}
+
+TEST_F(PressTest, AHeldButtonLooksPressedUntilTheFingerLiftsOrSlidesOff) {
+    struct Look {
+        Color fill;
+        int textY = -1; ///< where the button's text is drawn (-1: not drawn)
+    };
+    auto look = [&] {
+        const RectInt r = world.find("Button")->getComponent<UIWidget>()->screenRect();
+        Look l;
+        for (const GuiCommand& c : world.gui.overlayCommands()) {
+            if (c.kind == GuiCommand::Kind::Rect && c.rect == r) l.fill = c.color;
+            if (c.kind == GuiCommand::Kind::Text && c.text == "Go") l.textY = c.rect.y;
+        }
+        return l;
+    };
+    const Look up = look();
+    ASSERT_GE(up.textY, 0);
+    const Vec2 at = centreOf("Button");
+    world.queue([&] { Input::touchDown(7, fromGui(at.x, at.y)); });
+    world.frames(2);
+    const Look held = look();
+    EXPECT_LT(held.fill.r + held.fill.g + held.fill.b, up.fill.r + up.fill.g + up.fill.b) << "not darker while held";
+    EXPECT_GT(held.textY, up.textY) << "its content does not sink while held";
+    world.queue([&] { Input::touchMove(7, fromGui(at.x, at.y + 200)); });
+    world.frame();
+    EXPECT_EQ(look().fill.r, up.fill.r) << "still pressed with the finger slid off";
+    world.queue([&] { Input::touchUp(7, fromGui(at.x, at.y + 200)); });
+    world.frames(2);
+    EXPECT_TRUE(sink->calls.empty()) << "slid off: no press";
+}

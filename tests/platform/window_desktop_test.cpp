@@ -197,7 +197,7 @@ TEST(AppIcon, IsTheRunnerInItsBackdropAtEverySize) {
 
 TEST(AppIcon, ABadDescriptionNamesTheFileAndPlace) {
     Quarn::Test::TestWorld world;
-    const std::string backdrop = R"("backdrop": {"size": [1, 1], "shapes": [{"type": "circle", "radius": 0.5, "fill": "#ffffff"}]})";
+    const std::string backdrop = R"("backdrop": "AppIconBackdrop")";
     struct Case {
         std::string json, says;
     } cases[] = {
@@ -206,7 +206,8 @@ TEST(AppIcon, ABadDescriptionNamesTheFileAndPlace) {
         {"{" + backdrop + R"(, "figure": "JunglePlayerRun2", "figureBox": [0, 0, 1.5, 1]})", "icon.json: figureBox[2]: expected a fraction"},
         {"{" + backdrop + R"(, "figure": "JunglePlayerRun2", "figureBox": [0.5, 0, 0.8, 1]})", "icon.json: figureBox: the box leaves the icon"},
         {"{" + backdrop + R"(, "figure": "JunglePlayerRun2", "colour": 1})", "icon.json: colour: unknown key"},
-        {R"({"backdrop": {"shapes": []}, "figure": "JunglePlayerRun2"})", "icon.json: backdrop: size: expected"},
+        {R"({"backdrop": {"shapes": []}, "figure": "JunglePlayerRun2"})", "icon.json: backdrop: expected the name of a picture"},
+        {"{" + backdrop + R"(, "outline": 2, "figure": "JunglePlayerRun2"})", "icon.json: outline: expected the name of a picture"},
     };
     for (const Case& c : cases) {
         try {

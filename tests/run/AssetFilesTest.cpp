@@ -5,6 +5,7 @@
 #include "platform/Scene.h"
 #include "platform/audio/Audio.h"
 #include "platform/gfx/Animator.h"
+#include "platform/gfx/Effects.h"
 #include "platform/gfx/Picture.h"
 #include "tests/support/TestWorld.h"
 
@@ -18,10 +19,18 @@
 namespace Quarn {
 namespace {
 
+/// The names of the files in a folder; templates also those of its subfolders ("Common/DistanceHud").
 std::vector<std::string> namesIn(const std::string& folder, const char* extension = ".json") {
     std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(Engine::Files::assetDir() + "/" + folder))
-        if (e.path().extension() == extension) out.push_back(e.path().stem().string());
+    const std::filesystem::path root = Engine::Files::assetDir() + "/" + folder;
+    auto add = [&](const std::filesystem::directory_entry& e) {
+        if (e.is_regular_file() && e.path().extension() == extension)
+            out.push_back(std::filesystem::relative(e.path(), root).replace_extension().generic_string());
+    };
+    if (folder == "templates")
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root)) add(e);
+    else
+        for (const auto& e : std::filesystem::directory_iterator(root)) add(e);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -49,6 +58,21 @@ TEST(AssetFiles, EveryShippedFileReads) {
                 ADD_FAILURE() << k.folder << "/" << n << ": " << e.what();
             }
         }
+    }
+    // The feedback effects: each reads, and each sound it names is a shipped sound.
+    try {
+        Engine::Effects::reset();
+        ASSERT_NE(Engine::Effects::find("shotSpark"), nullptr);
+        const Engine::Data doc = Engine::Data::loadJsonFile(Engine::Files::assetDir() + "/effects.json");
+        for (const auto& [name, d] : doc.members()) {
+            const Engine::EffectDef* e = Engine::Effects::find(name);
+            ASSERT_NE(e, nullptr) << name;
+            if (!e->sound.empty()) {
+                EXPECT_NE(Engine::Audio::clip(e->sound), nullptr) << name;
+            }
+        }
+    } catch (const Engine::DataError& e) {
+        ADD_FAILURE() << "effects.json: " << e.what();
     }
     for (const std::string& n : namesIn("scenes")) {
         try {

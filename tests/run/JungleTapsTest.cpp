@@ -6,6 +6,8 @@
 #include "platform/EventLog.h"
 #include "platform/Settings.h"
 #include "platform/gfx/Widgets.h"
+#include "platform/physics/Physics.h"
+#include "platform/services/LocalAdService.h"
 #include "player/PlayerCharacterControl.h"
 #include "powerups/Powerup.h"
 #include "tests/run/LevelFixture.h"
@@ -183,6 +185,139 @@ TEST_F(JungleTaps, ThePauseButtonNeitherJumpsNorFiresThePowerup) {
         ASSERT_FALSE(lm()->PausedState);
         EXPECT_EQ(controlsOn({kPauseX + 150, kPauseY}), c.besideThePauseButton);
         powerup.activations = 0;
+    }
+}
+
+// One panel at a time, on the Jungle's own panels: the pause panel covers what the level end
+// shows (the death panel, the respawn offer, a video) and Resume brings it back as it was;
+// the pause key toggles; the pause button stays usable over the death panel.
+class JunglePanels : public JungleTaps {
+protected:
+    void press(Engine::Key k) {
+        world->queueKey(k);
+        world->frames(2);
+    }
+    void endTheLevel() {
+        tap(640, 360); // "Tap to Start"
+        world->frames(5);
+        lm()->levelend("");
+        world->frames(2);
+        ASSERT_TRUE(shown("DeathPanel"));
+        ASSERT_TRUE(shown("RetryButton"));
+    }
+};
+
+TEST_F(JunglePanels, EscapePausesAndResumesAlsoBeforeTheFirstTap) {
+    loadJungle();
+    press(Engine::Key::Escape);
+    EXPECT_TRUE(lm()->PausedState);
+    EXPECT_TRUE(shown("PausePanel"));
+    EXPECT_FALSE(drewText("Tap to Start")) << "only the pause panel shows while paused";
+    press(Engine::Key::Escape);
+    EXPECT_FALSE(lm()->PausedState);
+    EXPECT_FALSE(shown("PausePanel"));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_TRUE(drewText("Tap to Start")) << "back until it is tapped";
+}
+
+TEST_F(JunglePanels, ThePausePanelCoversTheDeathPanelAndResumeBringsItBack) {
+    // By key and by the pause button, which lies over the death panel's backdrop.
+    for (bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "Escape" : "the pause button");
+        loadJungle();
+        endTheLevel();
+        if (byKey) press(Engine::Key::Escape);
+        else tap(kPauseX, kPauseY);
+        EXPECT_TRUE(lm()->PausedState);
+        EXPECT_TRUE(shown("PausePanel"));
+        EXPECT_FALSE(shown("DeathPanel")) << "two panels at once";
+        EXPECT_FALSE(shown("RetryButton"));
+        tapAt(touchOn("Resume"));
+        EXPECT_FALSE(lm()->PausedState);
+        EXPECT_FALSE(shown("PausePanel"));
+        EXPECT_TRUE(shown("DeathPanel"));
+        EXPECT_TRUE(shown("RetryButton"));
+    }
+}
+
+TEST_F(JunglePanels, APausedVideoWaitsUnseenAndGoesOnWhenResumed) {
+    Engine::LocalAdService& ads = Engine::LocalAdService::instance();
+    ads.setMode(Engine::AdMode::Normal);
+    loadJungle();
+    world->frames(70); // the video loads
+    endTheLevel();
+    tapAt(touchOn("RetryButton"));
+    world->frames(10);
+    ASSERT_TRUE(ads.showing());
+    press(Engine::Key::Escape);
+    EXPECT_TRUE(shown("PausePanel"));
+    world->frames(2);
+    EXPECT_FALSE(world->gui.overlayShown()) << "the video still covers the pause panel";
+    const double played = ads.played();
+    world->frames(30);
+    EXPECT_EQ(ads.played(), played) << "the video ran on beneath the pause";
+    press(Engine::Key::Escape);
+    EXPECT_FALSE(shown("PausePanel"));
+    world->frames(5);
+    EXPECT_TRUE(world->gui.overlayShown());
+    EXPECT_GT(ads.played(), played);
+    ads.setMode(std::nullopt);
+}
+
+TEST_F(JunglePanels, ThePauseHelpFollowsTheLayoutAndNamesEveryQuarter) {
+    for (bool left : {false, true}) {
+        SCOPED_TRACE(left ? "left-handed" : "right-handed");
+        loadJungle();
+        press(Engine::Key::Escape);
+        if (left) tapAt(touchOn("LeftHanded")); // the layout changes while the panel is up
+        world->frame();
+        ASSERT_EQ(LeftHandedToggle::lefthanded, left);
+        EXPECT_EQ(shown("Help"), !left);
+        EXPECT_EQ(shown("HelpLeft"), left);
+        const std::string& help = world->component<Engine::UIText>(left ? "HelpLeft" : "Help")->text;
+        const std::string move = left ? "right" : "left", act = left ? "left" : "right";
+        for (const std::string& q : {"Upper " + move + ": jump", "Lower " + move + ": slide", "Upper " + act + ": fire the powerup",
+                                     "Lower " + act + ": shoot"})
+            EXPECT_NE(help.find(q), std::string::npos) << q << " in " << help;
+        if (left) tapAt(touchOn("LeftHanded"));
+    }
+}
+
+TEST_F(JunglePanels, TheRunnerStaysWellInsideTheViewAtTheTopOfItsHighestJumps) {
+    // A jump from the highest step the levels use (2 units) and a double jump from the
+    // ground, flown by hand along their arcs; the runner's head (its picture's top) stays
+    // at least a unit below the view's top edge, and its feet above the bottom edge.
+    struct Arc {
+        const char* name;
+        float ground, rise;
+    };
+    for (const Arc a : {Arc{"jump from a step", 2.0f, 3.1f}, Arc{"double jump", 0.0f, 6.2f}}) {
+        SCOPED_TRACE(a.name);
+        loadJungle();
+        tap(640, 360);
+        PlayerCharacter* pc = PlayerCharacter::player.get();
+        ASSERT_NE(pc, nullptr);
+        Engine::SceneObject& runner = pc->object();
+        auto* body = runner.getComponent<Engine::Rigidbody2D>();
+        ASSERT_NE(body, nullptr);
+        body->setBodyType(Engine::BodyType::Kinematic);
+        Engine::SceneObject* cam = world->find("Main Camera");
+        const float stand = 0.55f; // the runner's position above the ground it stands on
+        float worst = 100, lowest = 100;
+        const int steps = 90;
+        for (int i = 0; i <= steps + 30; ++i) {
+            const float u = std::min(1.0f, static_cast<float>(i) / steps);
+            const float y = a.ground + stand + a.rise * 4 * u * (1 - u);
+            const float x = runner.position().x + 5.0f / 60;
+            runner.setPosition({x, y, 0});
+            body->wakeUp();
+            world->frame();
+            const float top = cam->position().y + 5, bottom = cam->position().y - 5;
+            worst = std::min(worst, top - (runner.position().y + 1.45f));
+            lowest = std::min(lowest, (runner.position().y - stand) - bottom);
+        }
+        EXPECT_GE(worst, 1.0f) << "the runner's head comes within " << worst << " units of the top edge";
+        EXPECT_GE(lowest, 1.0f) << "the ground comes within " << lowest << " units of the bottom edge";
     }
 }
 

@@ -285,6 +285,10 @@ public:
     Color tint{1, 1, 1, 1};
     int order = 0;
     bool flipX = false;   ///< mirrored left to right (also when the object's x scale is negative)
+    // A hit flash (Effects::flash): toward flashColor by its alpha, fading from flashStart (game time).
+    Color flashColor{1, 1, 1, 0};
+    double flashStart = -1;
+    float flashSeconds = 0;
     void setPicture(const PictureRef& p);
     static void describe(ClassInfo<SpriteRenderer>& c);
 };

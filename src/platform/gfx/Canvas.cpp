@@ -3,6 +3,7 @@
 #include "platform/Runtime.h"
 #include "platform/Log.h"
 #include "platform/gfx/Animator.h"
+#include "platform/gfx/Effects.h"
 #include "platform/gfx/Gui.h"
 #include "platform/gfx/Picture.h"
 #include "platform/gfx/SoftBlit.h"
@@ -81,7 +82,8 @@ CameraView CameraView::of(const Scene& s) {
         }
     }
     if (SceneObject* cam = s.findWithTag("MainCamera")) {
-        const Vec2 shift = DrawView::cameraShift();
+        // Where the camera glides between physics steps, and the shake of heavy hits.
+        const Vec2 shift = DrawView::cameraShift() + Effects::shakeOffset();
         v.centre = {cam->position().x + shift.x, cam->position().y + shift.y};
     }
     return v;
@@ -103,7 +105,7 @@ namespace {
 /// parts on the screen take memory.
 constexpr int kTile = 254; // with a pixel of gutter around, 256: textures of whole 64-pixel blocks waste nothing
 /// Tiles and sizes not drawn for this many frames are let go.
-constexpr long long kKeepFrames = 90;
+constexpr long long kKeepFrames = 20;
 /// What a window's frame may spend making tiles; the rest wait for the next frames,
 /// shown meanwhile from the picture's proxy.
 constexpr double kFrameBudgetMs = 6.0;
@@ -112,9 +114,9 @@ constexpr double kFrameBudgetMs = 6.0;
 /// screen would take more than kLargeBudget bytes at the shown size, so that a large
 /// window's pictures take no more memory than a small one's.
 constexpr double kLargePixels = 256.0 * 256.0;
-constexpr double kLargeBudget = 4.0 * 1024 * 1024;
+constexpr double kLargeBudget = 2.5 * 1024 * 1024;
 /// The proxy's longest side and most pixels a unit.
-constexpr float kProxySide = 256, kProxyDensity = 32;
+constexpr float kProxySide = 128, kProxyDensity = 16;
 } // namespace
 
 struct Canvas::Tile {
@@ -198,7 +200,7 @@ Canvas::Sized* Canvas::sized(const std::string& name, int w, int h, bool whole, 
     return it->second.get();
 }
 
-bool Canvas::mayRasterise() const { return direct_ || unlimited_ || budgetMs_ > 0; }
+bool Canvas::mayRasterise() const { return direct_ || unlimited_ > 0 || budgetMs_ > 0; }
 
 void Canvas::spend(std::uint64_t since) {
     budgetMs_ -= 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - since) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -358,7 +360,7 @@ const Canvas::TextEntry* Canvas::textTexture(const std::string& text, int size, 
 void Canvas::preload(const Scene& s) {
     // The first frame of a scene draws every picture it shows at its size; what the
     // scene before showed goes after that frame.
-    unlimited_ = true;
+    unlimited_ = 2;
     releaseAll_ = true;
     (void)s;
 }
@@ -394,13 +396,15 @@ void Canvas::drawFrame(const GuiModule& gui) {
     }
     drawWorld(s, cam, w, h);
     drawOverlay(gui.overlayCommands());
-    unlimited_ = false;
+    if (unlimited_ > 0) --unlimited_;
     releaseUnused();
+
 }
 
 void Canvas::releaseUnused() {
     // Texts and pictures not drawn for a while go; after a new scene or size, at once.
     std::erase_if(texts_, [&](auto& kv) { return frame_ - kv.second.lastUsed >= 120; });
+    std::erase_if(rounds_, [&](auto& kv) { return frame_ - kv.second.lastUsed >= 120; });
     const bool crowded = pictureBytes_ > (std::size_t(384) << 20);
     if (releaseAll_ || crowded || frame_ % 30 == 0) {
         const long long keep = releaseAll_ || crowded ? 1 : kKeepFrames;
@@ -411,7 +415,7 @@ void Canvas::releaseUnused() {
                 if (t.state != Tile::State::Missing && (gone || frame_ - t.lastUsed >= keep)) freeTile(t);
             return gone;
         });
-        std::erase_if(proxies_, [&](auto& kv) { return frame_ - kv.second->lastUsed >= (releaseAll_ ? 1 : 10 * kKeepFrames); });
+        std::erase_if(proxies_, [&](auto& kv) { return frame_ - kv.second->lastUsed >= (releaseAll_ ? 1 : 6 * kKeepFrames); });
     }
     releaseAll_ = false;
     if (frame_ % 60 == 0 || softBytes_ > (std::size_t(512) << 20)) {
@@ -438,7 +442,8 @@ void Canvas::chooseQuality(double demand) {
     releaseAll_ = true; // the sizes made before go after this frame
 }
 
-void Canvas::drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool flipX, bool flipY, Color tint, int screenW, int screenH) {
+void Canvas::drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool flipX, bool flipY, Color tint, int screenW, int screenH,
+                       Color flash) {
     Sized* s = sized(name, w, h, false, kTile);
     if (!s) return;
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
@@ -482,12 +487,19 @@ void Canvas::drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool
                 break;
             case Tile::State::Pixels: {
                 if (direct_) {
-                    softDraw(target, t.img, dst.x, dst.y, 0, 0, flipX, flipY, tint);
+                    softDraw(target, t.img, dst.x, dst.y, 0, 0, flipX, flipY, tint, flash);
                 } else if (t.tex) {
                     tintTexture(t.tex.get(), tint);
                     const SDL_Rect src{s->gutter, s->gutter, tw, th};
                     if (flip == 0) SDL_RenderCopyF(r_, t.tex.get(), &src, &dst);
                     else SDL_RenderCopyExF(r_, t.tex.get(), &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+                    if (flash.a > 0) {
+                        // The hit flash: the same pixels again, added in the flash's colour.
+                        SDL_SetTextureBlendMode(t.tex.get(), SDL_BLENDMODE_ADD);
+                        tintTexture(t.tex.get(), {flash.r, flash.g, flash.b, flash.a});
+                        SDL_RenderCopyExF(r_, t.tex.get(), &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+                        SDL_SetTextureBlendMode(t.tex.get(), SDL_BLENDMODE_BLEND);
+                    }
                 }
                 break;
             }
@@ -515,10 +527,25 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
     std::vector<WorldItem> items;
     items.reserve(256);
     std::size_t seq = 0;
+    // An object made during this frame is drawn from the next, once its components have
+    // started and set it up (a parallax piece takes its size and place in its start).
+    auto setUp = [](const SceneObject& o) {
+        for (const SceneObject* a = &o; a; a = a->parent())
+            for (auto& c : a->components())
+                if (c->enabled && !c->started() && !c->destroyPending()) return false;
+        return true;
+    };
     for (auto& o : s.objects()) {
         if (!o->activeInHierarchy() || o->destroyPending()) continue;
+        bool checked = false, ready = true;
         for (auto& c : o->components()) {
             if (!c->enabled || c->destroyPending()) continue;
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()))
+                if (!sr->picture.empty() && !checked) {
+                    checked = true;
+                    ready = setUp(*o);
+                }
+            if (!ready) break;
             if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()))
                 if (!sr->picture.empty()) items.push_back({o->position().z, sr->order, seq++, sr, nullptr});
         }
@@ -551,7 +578,8 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
             const SDL_FPoint at = toScreen({o.position().x + drawn.x, o.position().y + drawn.y});
             const float x0 = std::max(0.0f, at.x - pvx), x1 = std::min(static_cast<float>(w), at.x - pvx + wp);
             const float y0 = std::max(0.0f, at.y - pvy), y1 = std::min(static_cast<float>(h), at.y - pvy + hp);
-            if (x1 > x0 && y1 > y0) demand += 4.0 * static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
+            const double detail = def->frame.detail;
+            if (x1 > x0 && y1 > y0) demand += 4.0 * static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0) * detail * detail;
         }
         chooseQuality(demand);
     }
@@ -585,6 +613,7 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
         }
         SpriteRenderer& sr = *it.sprite;
         const SceneObject& o = sr.object();
+        const Color flash = Effects::flashOf(sr);
         const PictureDef* def = Pictures::find(sr.picture.name);
         const float wu = def ? def->size.x : 1, hu = def ? def->size.y : 1;
         const Vec3 scale = o.lossyScale();
@@ -616,16 +645,18 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
         const int half = static_cast<int>(std::lround(turn * 2)) % 720; // turned images are kept per half degree
         if (half == 0) {
             const bool large = static_cast<double>(iw) * ih > kLargePixels;
-            if (large && !direct_ && quality_ < 1) {
-                // Over the budget: made smaller, drawn scaled to its place.
-                const int rw = std::max(1, static_cast<int>(std::lround(wp * quality_))), rh = std::max(1, static_cast<int>(std::lround(hp * quality_)));
+            // A smooth picture may be made from fewer pixels (its data-detail), a large one over the budget too.
+            const float share = (large ? quality_ : 1.0f) * def->frame.detail;
+            if (!direct_ && share < 1) {
+                // Made smaller, drawn scaled to its place.
+                const int rw = std::max(1, static_cast<int>(std::lround(wp * share))), rh = std::max(1, static_cast<int>(std::lround(hp * share)));
                 const float pvx = (flipX ? 1 - pivot.x : pivot.x) * wp, pvy = (flipY ? pivot.y : 1 - pivot.y) * hp;
-                drawTiled(sr.picture.name, rw, rh, SDL_FRect{at.x - pvx, at.y - pvy, wp, hp}, flipX, flipY, sr.tint, w, h);
+                drawTiled(sr.picture.name, rw, rh, SDL_FRect{at.x - pvx, at.y - pvy, wp, hp}, flipX, flipY, sr.tint, w, h, flash);
             } else {
                 // The pivot in the mirrored image's pixels; drawn 1:1 in whole pixels.
                 const float ipx = (flipX ? 1 - pivot.x : pivot.x) * static_cast<float>(iw), ipy = (flipY ? pivot.y : 1 - pivot.y) * static_cast<float>(ih);
                 const SDL_FRect place{std::round(at.x - ipx), std::round(at.y - ipy), static_cast<float>(iw), static_cast<float>(ih)};
-                drawTiled(sr.picture.name, iw, ih, place, flipX, flipY, sr.tint, w, h);
+                drawTiled(sr.picture.name, iw, ih, place, flipX, flipY, sr.tint, w, h, flash);
             }
             continue;
         }
@@ -634,7 +665,7 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
             // Pivot in the drawn image's pixels, before mirroring.
             const float ipx = pivot.x * static_cast<float>(iw), ipy = (1 - pivot.y) * static_cast<float>(ih);
             if (const SoftEntry* e = softTurned(sr.picture.name, iw, ih, half, flipX, flipY, ipx, ipy))
-                softDraw(target, e->img, at.x, at.y, e->pivotX, e->pivotY, false, false, sr.tint);
+                softDraw(target, e->img, at.x, at.y, e->pivotX, e->pivotY, false, false, sr.tint, flash);
             continue;
         }
         SDL_Texture* tex = wholeTexture(sr.picture.name, iw, ih);
@@ -645,6 +676,24 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
         const SDL_FPoint centre{pvx, pvy};
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
         SDL_RenderCopyExF(r_, tex, nullptr, &dst, -o.rotation(), &centre, static_cast<SDL_RendererFlip>(flip));
+    }
+
+    // The bursts of the feedback effects, over everything of the world.
+    for (const Effects::Spark& p : Effects::sparks()) {
+        if (p.color.a <= 0) continue;
+        const SDL_FPoint c = toScreen(p.pos);
+        if (direct_) {
+            const int size = static_cast<int>(std::lround(p.size * ppu));
+            if (size < 1 || c.x + size < 0 || c.y + size < 0 || c.x - size > static_cast<float>(w) || c.y - size > static_cast<float>(h)) continue;
+            if (const SoftEntry* d = softDiscOf(std::min(size, 256)))
+                softDraw(target, d->img, c.x, c.y, size / 2.0f, size / 2.0f, false, false, p.color);
+        } else if (white_) {
+            const float size = p.size * ppu;
+            if (size <= 0.2f || c.x + size < 0 || c.y + size < 0 || c.x - size > static_cast<float>(w) || c.y - size > static_cast<float>(h)) continue;
+            const SDL_FRect dst{c.x - size / 2, c.y - size / 2, size, size};
+            tintTexture(white_.get(), p.color);
+            SDL_RenderCopyF(r_, white_.get(), nullptr, &dst);
+        }
     }
 
     if (PhysicsModule* pm = PhysicsModule::current(); pm && pm->debugDraw) drawColliders(s, toScreen, ppu);
@@ -691,6 +740,10 @@ void Canvas::drawOverlay(const std::vector<GuiCommand>& cmds) {
         switch (c.kind) {
         case GuiCommand::Kind::Rect: {
             if (c.rect.w <= 0 || c.rect.h <= 0) break;
+            if (c.radius > 0 || (c.borderWidth > 0 && c.border.a > 0)) {
+                drawRoundRect(c.rect, c.radius, c.color, c.border, c.borderWidth);
+                break;
+            }
             SDL_SetRenderDrawColor(r_, byte(c.color.r), byte(c.color.g), byte(c.color.b), byte(c.color.a));
             const SDL_Rect r{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
             SDL_RenderFillRect(r_, &r);
@@ -723,8 +776,72 @@ void Canvas::drawOverlay(const std::vector<GuiCommand>& cmds) {
     }
 }
 
+void Canvas::drawRoundRect(RectInt r, float radius, Color fill, Color border, float borderWidth) {
+    const int most = std::min(r.w, r.h) / 2;
+    const int corner = std::clamp(static_cast<int>(std::ceil(std::max(radius, borderWidth))), 1, std::max(1, most));
+    const float rad = std::clamp(radius, 0.0f, static_cast<float>(corner));
+    const float bw = border.a > 0 ? std::clamp(borderWidth, 0.0f, static_cast<float>(corner)) : 0.0f;
+    auto q = [](float v) { return std::to_string(std::lround(v * 255)); };
+    const std::string key = std::to_string(corner) + '/' + std::to_string(std::lround(rad * 8)) + '/' + std::to_string(std::lround(bw * 8)) + '/' +
+                            q(fill.r) + ',' + q(fill.g) + ',' + q(fill.b) + ',' + q(fill.a) + '/' + q(border.r) + ',' + q(border.g) + ',' +
+                            q(border.b) + ',' + q(border.a);
+    RoundEntry& e = rounds_[key];
+    e.lastUsed = frame_;
+    if (!e.tex) {
+        // Corners, one straight column and row between them: (2 corner + 1) pixels square.
+        const int n = 2 * corner + 1;
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(n) * static_cast<std::size_t>(n) * 4, 0);
+        const float half = static_cast<float>(n) / 2;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                // Signed distance from the rounded edge (negative inside).
+                const float qx = std::fabs(static_cast<float>(x) + 0.5f - half) - (half - rad);
+                const float qy = std::fabs(static_cast<float>(y) + 0.5f - half) - (half - rad);
+                const float d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - rad;
+                const float outer = std::clamp(0.5f - d, 0.0f, 1.0f);
+                const float inner = bw > 0 ? std::clamp(0.5f - (d + bw), 0.0f, 1.0f) : outer;
+                const float fa = fill.a * inner, ba = border.a * (outer - inner);
+                const float a = fa + ba;
+                std::uint8_t* o = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(n) + static_cast<std::size_t>(x)) * 4];
+                if (a <= 0) continue;
+                o[0] = byte((fill.r * fa + border.r * ba) / a);
+                o[1] = byte((fill.g * fa + border.g * ba) / a);
+                o[2] = byte((fill.b * fa + border.b * ba) / a);
+                o[3] = byte(a);
+            }
+        e.tex = textureFromRgba(r_, px.data(), n, n);
+        e.corner = corner;
+        if (e.tex) SDL_SetTextureScaleMode(e.tex.get(), SDL_ScaleModeNearest);
+    }
+    if (!e.tex) return;
+    const int c = e.corner, mw = r.w - 2 * c, mh = r.h - 2 * c;
+    auto part = [&](int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh) {
+        if (dw <= 0 || dh <= 0) return;
+        const SDL_Rect src{sx, sy, sw, sh}, dst{dx, dy, dw, dh};
+        SDL_RenderCopy(r_, e.tex.get(), &src, &dst);
+    };
+    part(0, 0, c, c, r.x, r.y, c, c);
+    part(c + 1, 0, c, c, r.x + r.w - c, r.y, c, c);
+    part(0, c + 1, c, c, r.x, r.y + r.h - c, c, c);
+    part(c + 1, c + 1, c, c, r.x + r.w - c, r.y + r.h - c, c, c);
+    part(c, 0, 1, c, r.x + c, r.y, mw, c);
+    part(c, c + 1, 1, c, r.x + c, r.y + r.h - c, mw, c);
+    part(0, c, c, 1, r.x, r.y + c, c, mh);
+    part(c + 1, c, c, 1, r.x + r.w - c, r.y + c, c, mh);
+    part(c, c, 1, 1, r.x + c, r.y + c, mw, mh);
+}
+
 void Canvas::drawText(const GuiCommand& c) {
     if (c.text.empty() || c.color.a <= 0) return;
+    if (c.backing.a > 0) drawTextLines(c, 0, 0, c.backing, true);
+    if (c.shadow.a > 0) {
+        const int off = std::max(1, c.fontSize / 18);
+        drawTextLines(c, off, off, c.shadow, false);
+    }
+    drawTextLines(c, 0, 0, c.color, false);
+}
+
+void Canvas::drawTextLines(const GuiCommand& c, int dx, int dy, Color color, bool backing) {
     TTF_Font* font = Fonts::get(c.fontSize, c.bold);
     if (!font) return;
     std::vector<std::string> lines;
@@ -741,12 +858,18 @@ void Canvas::drawText(const GuiCommand& c) {
     int y = row == 0 ? c.rect.y : row == 1 ? c.rect.y + (c.rect.h - total) / 2 : c.rect.y + c.rect.h - total;
     for (const std::string& line : lines) {
         if (!line.empty()) {
-            const TextEntry* e = textTexture(line, std::clamp(c.fontSize, 4, 512), c.bold, c.color);
+            // The backing is made from the text's own size, in the colour of the text's texture.
+            const TextEntry* e = textTexture(line, std::clamp(c.fontSize, 4, 512), c.bold, backing ? c.color : color);
             if (e && e->tex) {
                 const int x = col == 0 ? c.rect.x : col == 1 ? c.rect.x + (c.rect.w - e->w) / 2 : c.rect.x + c.rect.w - e->w;
-                SDL_SetTextureAlphaMod(e->tex.get(), byte(c.color.a));
-                const SDL_Rect dst{x, y, e->w, e->h};
-                SDL_RenderCopy(r_, e->tex.get(), nullptr, &dst);
+                if (backing) {
+                    const int pad = std::max(2, c.fontSize / 4);
+                    drawRoundRect({x - pad, y, e->w + 2 * pad, std::max(e->h, skip)}, static_cast<float>(skip) / 3, color, {0, 0, 0, 0}, 0);
+                } else {
+                    SDL_SetTextureAlphaMod(e->tex.get(), byte(color.a));
+                    const SDL_Rect dst{x + dx, y + dy, e->w, e->h};
+                    SDL_RenderCopy(r_, e->tex.get(), nullptr, &dst);
+                }
             }
         }
         y += skip;

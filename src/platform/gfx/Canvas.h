@@ -80,7 +80,8 @@ private:
     void freeTile(Tile& t);
     /// Draws a picture unturned, made at w x h pixels, into the screen rectangle `at` (w x h
     /// at whole pixels, except when drawn scaled).
-    void drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool flipX, bool flipY, Color tint, int screenW, int screenH);
+    void drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool flipX, bool flipY, Color tint, int screenW, int screenH,
+                   Color flash = {0, 0, 0, 0});
     /// The picture small and whole: what a window shows for a frame while its tiles are made.
     const Proxy* proxy(const std::string& name);
     /// The picture whole at w x h pixels as a texture (GUI pictures, turned sprites).
@@ -96,6 +97,15 @@ private:
     void drawColliders(const Scene& s, const std::function<SDL_FPoint(Vec2)>& toScreen, float ppu);
     void drawOverlay(const std::vector<GuiCommand>& cmds);
     void drawText(const GuiCommand& c);
+    void drawTextLines(const GuiCommand& c, int dx, int dy, Color color, bool backing);
+    /// A rounded rectangle (with its border) from a small texture of its corners, edges stretched.
+    void drawRoundRect(RectInt r, float radius, Color fill, Color border, float borderWidth);
+    struct RoundEntry {
+        SdlTexture tex;
+        int corner = 0;
+        long long lastUsed = 0;
+    };
+    std::unordered_map<std::string, RoundEntry> rounds_;
 
     SDL_Renderer* r_;
     SDL_Surface* direct_;
@@ -109,11 +119,11 @@ private:
     long long frame_ = 0;
     std::uint64_t pictureGeneration_ = 0;
     int lastWidth_ = 0, lastHeight_ = 0;
-    bool unlimited_ = true;   // this frame makes every tile it shows (the first after a scene load)
+    int unlimited_ = 2;       // frames left that make every tile they show (the first two after a scene load: its objects show from the second)
     bool releaseAll_ = false; // after this frame, what it did not draw goes
     double budgetMs_ = 0;     // what is left of this frame's time for making tiles (windows)
-    float quality_ = 1;       // windows: the share of the shown size large pictures are made at
-    int qualityStep_ = 0;     // quality_ = 2^(-step/4)
+    float quality_ = 0.5f;    // windows: the share of the shown size large pictures are made at (from coarse: finer once the demand allows)
+    int qualityStep_ = 4;     // quality_ = 2^(-step/4)
     void chooseQuality(double demandBytes);
 
 public:

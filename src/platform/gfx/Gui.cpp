@@ -2,6 +2,7 @@
 
 #include "platform/Input.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/Effects.h"
 #include "platform/gfx/Offscreen.h"
 #include "platform/gfx/Picture.h"
 #include "platform/gfx/View.h"
@@ -45,7 +46,10 @@ void GuiStyle::describe(RecordInfo<GuiStyle>& r) {
         .field("fontSize", &GuiStyle::fontSize)
         .field("background", &GuiStyle::background)
         .field("bold", &GuiStyle::bold)
-        .field("backgroundColor", &GuiStyle::backgroundColor);
+        .field("backgroundColor", &GuiStyle::backgroundColor)
+        .field("radius", &GuiStyle::radius)
+        .field("textShadow", &GuiStyle::textShadow)
+        .field("textBacking", &GuiStyle::textBacking);
 }
 
 Vec2 touchToGui(Vec2 touch) { return {touch.x, static_cast<float>(Screen::height()) - touch.y}; }
@@ -57,6 +61,13 @@ GuiCommand GuiCommand::fill(RectInt r, Color c) {
     g.kind = Kind::Rect;
     g.rect = r;
     g.color = c;
+    return g;
+}
+GuiCommand GuiCommand::roundRect(RectInt r, float radius, Color fill, Color border, float borderWidth) {
+    GuiCommand g = GuiCommand::fill(r, fill);
+    g.radius = radius;
+    g.border = border;
+    g.borderWidth = borderWidth;
     return g;
 }
 GuiCommand GuiCommand::image(RectInt r, const PictureRef& p, Color tint, bool fit) {
@@ -83,31 +94,52 @@ GuiCommand GuiCommand::words(RectInt r, const std::string& text, Color c, TextAn
 int Gui::defaultFontSize() { return std::max(8, static_cast<int>(std::lround(Screen::height() * 0.03))); }
 
 namespace {
-void recordBackground(GuiModule& m, RectInt r, const GuiStyle& style) {
+/// A held button's look: its fill darker, its content a little lower.
+constexpr float kHeldShade = 0.72f;
+int heldShift(RectInt r) { return std::max(1, std::min(r.w, r.h) / 24); }
+Color shaded(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+void recordBackground(GuiModule& m, RectInt r, const GuiStyle& style, bool held = false) {
     if (r.w <= 0 || r.h <= 0) return;
-    if (style.backgroundColor.a > 0) m.record(GuiCommand::fill(r, style.backgroundColor));
-    if (!style.background.empty()) m.record(GuiCommand::image(r, style.background));
+    const float k = held ? kHeldShade : 1.0f;
+    if (style.backgroundColor.a > 0) {
+        if (style.radius > 0) m.record(GuiCommand::roundRect(r, style.radius, shaded(style.backgroundColor, k)));
+        else m.record(GuiCommand::fill(r, shaded(style.backgroundColor, k)));
+    }
+    if (!style.background.empty()) m.record(GuiCommand::image(r, style.background, {k, k, k, 1}));
 }
 void recordText(GuiModule& m, RectInt r, const std::string& text, const GuiStyle& style) {
     if (text.empty()) return;
-    m.record(GuiCommand::words(r, text, style.textColor, style.alignment,
-                               style.fontSize > 0 ? style.fontSize : Gui::defaultFontSize(), style.bold));
+    GuiCommand c = GuiCommand::words(r, text, style.textColor, style.alignment,
+                                     style.fontSize > 0 ? style.fontSize : Gui::defaultFontSize(), style.bold);
+    c.shadow = style.textShadow;
+    c.backing = style.textBacking;
+    m.record(std::move(c));
 }
 } // namespace
 
 bool Gui::button(RectInt r, const std::string& text, const GuiStyle& style) {
     GuiModule* m = GuiModule::current();
     if (!m) return false;
-    recordBackground(*m, r, style);
-    recordText(*m, r, text, style);
+    const bool held = m->buttonHeld(r);
+    recordBackground(*m, r, style, held);
+    RectInt content = r;
+    if (held) content.y += heldShift(r);
+    recordText(*m, content, text, style);
     return m->buttonPressed(r);
 }
 
 bool Gui::button(RectInt r, const PictureRef& picture, const GuiStyle& style) {
     GuiModule* m = GuiModule::current();
     if (!m) return false;
-    recordBackground(*m, r, style);
-    if (!picture.empty() && r.w > 0 && r.h > 0) m->record(GuiCommand::image(r, picture, {1, 1, 1, 1}, true));
+    const bool held = m->buttonHeld(r);
+    recordBackground(*m, r, style, held);
+    if (!picture.empty() && r.w > 0 && r.h > 0) {
+        RectInt content = r;
+        if (held) content.y += heldShift(r);
+        const float k = held ? kHeldShade : 1.0f;
+        m->record(GuiCommand::image(content, picture, {k, k, k, 1}, true));
+    }
     return m->buttonPressed(r);
 }
 
@@ -128,6 +160,20 @@ void Gui::drawRect(RectInt r, Color c) {
     GuiModule* m = GuiModule::current();
     if (!m || r.w <= 0 || r.h <= 0 || c.a <= 0) return;
     m->record(GuiCommand::fill(r, c));
+}
+
+void Gui::drawRoundRect(RectInt r, float radius, Color fill, Color border, float borderWidth) {
+    GuiModule* m = GuiModule::current();
+    if (!m || r.w <= 0 || r.h <= 0 || (fill.a <= 0 && (border.a <= 0 || borderWidth <= 0))) return;
+    m->record(GuiCommand::roundRect(r, radius, fill, border, borderWidth));
+}
+
+void Gui::beginRaised() {
+    if (GuiModule* m = GuiModule::current()) m->beginRaised();
+}
+
+void Gui::endRaised() {
+    if (GuiModule* m = GuiModule::current()) m->endRaised();
 }
 
 void Gui::beginOverlay() {
@@ -161,9 +207,12 @@ void GuiModule::attachRenderer(SDL_Renderer* r) {
     if (r) canvas_ = std::make_unique<Canvas>(r);
 }
 
+std::size_t GuiModule::pictureBytes() const { return canvas_ ? canvas_->pictureBytes() : 0; }
+
 void GuiModule::sceneLoaded(Scene& s) {
     // The pictures the scene names were read with its data (an unknown or broken one fails the load).
     DrawView::setCameraShift({0, 0});
+    Effects::clearLive();
     if (canvas_) canvas_->preload(s);
     if (offscreen_ && offscreen_->canvas()) offscreen_->canvas()->preload(s);
     // What the old scene showed is gone: fingers still down press nothing of the new one.
@@ -230,6 +279,13 @@ void GuiModule::decide(Press& p) {
                 p.button = b->rect;
                 break;
             }
+    } else if (auto raised = std::find_if(buttons_.rbegin(), buttons_.rend(),
+                                          [&](const DrawnButton& b) { return b.raised && !b.covering && contains(b.rect, p.began); });
+               raised != buttons_.rend()) {
+        // A raised button lies over the widgets.
+        p.onButton = true;
+        p.button = raised->rect;
+        taken = true;
     } else if (UIWidget* w = widgetAt(p.began)) {
         taken = true;
         p.widget.reset(w);
@@ -258,6 +314,7 @@ void GuiModule::guiBegin() {
     overlayThisPass_ = false;
     overlayDrawing_ = false;
     noticeDrawing_ = false;
+    raisedDrawing_ = false;
 }
 
 void GuiModule::beginOverlay() {
@@ -267,8 +324,32 @@ void GuiModule::beginOverlay() {
 
 void GuiModule::endOverlay() { overlayDrawing_ = false; }
 
+bool GuiModule::buttonHeld(RectInt r) const {
+    if (!overlayDrawing_ && overlayShown()) return false;
+    for (const Press& p : presses_) {
+        if (!p.onButton || p.answered || !(p.button == r) || p.onCovering != overlayDrawing_) continue;
+        for (const Touch& t : Input::touches())
+            if (t.fingerId == p.finger && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled &&
+                contains(r, touchToGui(t.position)))
+                return true;
+    }
+    return false;
+}
+
+bool GuiModule::widgetHeld(const UIWidget* w) const {
+    if (!w || overlayShown()) return false;
+    for (const Press& p : presses_) {
+        if (p.widget.get() != w) continue;
+        for (const Touch& t : Input::touches())
+            if (t.fingerId == p.finger && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled &&
+                contains(w->screenRect(), touchToGui(t.position)))
+                return true;
+    }
+    return false;
+}
+
 bool GuiModule::buttonPressed(RectInt r) {
-    buttons_.push_back({r, overlayDrawing_});
+    buttons_.push_back({r, overlayDrawing_, raisedDrawing_ && !overlayDrawing_});
     // Beneath a covering screen, the game's buttons take no press.
     if (!overlayDrawing_ && overlayShown()) return false;
     bool fired = false;

@@ -46,6 +46,9 @@ struct GuiStyle {
     PictureRef background;           ///< drawn stretched behind the content, if set
     bool bold = false;
     Color backgroundColor{0, 0, 0, 0}; ///< a flat fill behind the content (transparent by default)
+    float radius = 0;                ///< pixels: the background fill's rounded corners (half the side: a disc)
+    Color textShadow{0, 0, 0, 0};    ///< a shadow a little below and right of the text (none by default)
+    Color textBacking{0, 0, 0, 0};   ///< a rounded strip behind each line of text, as wide as the line (none by default)
     static void describe(RecordInfo<GuiStyle>& r);
 };
 
@@ -64,6 +67,13 @@ public:
     /// Brackets drawing that goes over everything, widgets included, and takes no touches (a notice).
     static void beginNotice();
     static void endNotice();
+    /// Brackets buttons that lie over the retained widgets (a HUD button that stays usable
+    /// over a panel's backdrop): drawn above the widgets, beneath notices and covering
+    /// screens, and given a press before any widget.
+    static void beginRaised();
+    static void endRaised();
+    /// Draws a rounded rectangle with an optional border (panels, bars, frames).
+    static void drawRoundRect(RectInt r, float radius, Color fill, Color border = {0, 0, 0, 0}, float borderWidth = 0);
     /// The font size a style's 0 stands for on the current screen.
     static int defaultFontSize();
 };
@@ -71,17 +81,26 @@ public:
 /// One thing the GUI pass asked to draw.
 struct GuiCommand {
     enum class Kind { Rect, Picture, Text } kind = Kind::Rect;
+    /// Where it lies: the game's immediate GUI, beneath the retained widgets; raised buttons
+    /// over the widgets; notices and covering screens over everything.
+    enum class Layer { Game, Raised, Over };
     RectInt rect;
     Color color{1, 1, 1, 1};         ///< fill, picture tint or text colour
+    float radius = 0;                ///< Rect: rounded corners, pixels
+    Color border{0, 0, 0, 0};        ///< Rect: a border inside its edge
+    float borderWidth = 0;           ///< Rect: pixels
+    Color shadow{0, 0, 0, 0};        ///< Text: a shadow beneath it
+    Color backing{0, 0, 0, 0};       ///< Text: a rounded strip behind each line, as wide as the line
     std::string text;                ///< Text
     PictureRef picture;              ///< Picture
     TextAnchor alignment = TextAnchor::MiddleCenter;
     int fontSize = 0;                ///< resolved size in pixels
     bool bold = false;
     bool fit = false;                ///< Picture: scaled to fit, keeping its shape (else stretched)
-    bool overWidgets = false;        ///< a notice or a covering screen: drawn over the retained widgets
+    Layer layer = Layer::Game;
 
     static GuiCommand fill(RectInt r, Color c);
+    static GuiCommand roundRect(RectInt r, float radius, Color fill, Color border = {0, 0, 0, 0}, float borderWidth = 0);
     static GuiCommand image(RectInt r, const PictureRef& p, Color tint = {1, 1, 1, 1}, bool fit = false);
     static GuiCommand words(RectInt r, const std::string& text, Color c, TextAnchor align, int fontSize, bool bold);
 };
@@ -107,6 +126,8 @@ public:
     bool headless() const { return headless_; }
     /// Draws every frame into this renderer (the window's); nullptr stops it.
     void attachRenderer(SDL_Renderer* r);
+    /// What the window's pictures take now (bytes of pixels; 0 without a window).
+    std::size_t pictureBytes() const;
     /// The immediate GUI's draw list of the last pass (retained widgets not included).
     const std::vector<GuiCommand>& commands() const { return commands_; }
     /// Draws the current frame into the offscreen surface (made at the screen's
@@ -118,11 +139,20 @@ public:
 
     // --- the immediate GUI's state (used by Gui) ---
     void record(GuiCommand c) {
-        c.overWidgets = overlayDrawing_ || noticeDrawing_;
+        c.layer = overlayDrawing_ || noticeDrawing_ ? GuiCommand::Layer::Over
+                  : raisedDrawing_                  ? GuiCommand::Layer::Raised
+                                                    : GuiCommand::Layer::Game;
         commands_.push_back(std::move(c));
     }
     /// Hit test of a button in this pass (rect in top-left pixels).
     bool buttonPressed(RectInt r);
+    /// Whether a finger that went down on the button drawn at `r` (in the last pass) is on it
+    /// now: the button shows pressed.
+    bool buttonHeld(RectInt r) const;
+    /// Whether a finger that went down on the widget is on it now.
+    bool widgetHeld(const UIWidget* w) const;
+    void beginRaised() { raisedDrawing_ = true; }
+    void endRaised() { raisedDrawing_ = false; }
     /// Whether a press beginning now at this point (top-left pixels) would be the GUI's (a
     /// covering screen, a widget shown, a button of the last pass) rather than the game's controls'.
     bool takesPressAt(Vec2 p) const;
@@ -155,6 +185,7 @@ private:
     struct DrawnButton {
         RectInt rect;
         bool covering = false;   ///< one of a covering screen's
+        bool raised = false;     ///< over the retained widgets
     };
     /// Gives a new press to the topmost thing under it, of the last pass's buttons and the
     /// widgets shown now, and marks its touch as the GUI's if anything took it.
@@ -172,6 +203,7 @@ private:
     std::vector<Press> presses_;
     bool overlayDrawing_ = false, overlayThisPass_ = false, overlayLastPass_ = false;
     bool noticeDrawing_ = false;
+    bool raisedDrawing_ = false;
 };
 
 /// Converts a touch position (pixels from the bottom-left) to GUI pixels (from the top-left).

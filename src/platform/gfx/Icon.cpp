@@ -12,11 +12,16 @@ namespace Quarn::Engine {
 IconDef IconDef::read(const Data& d, const std::string& file) {
     const DataPath root(file);
     if (!d.isObject()) root.fail("expected an object");
-    rejectUnknownKeys(d, root, {"backdrop", "figure", "figureBox"});
+    rejectUnknownKeys(d, root, {"backdrop", "outline", "figure", "figureBox"});
     IconDef def;
     const Data* backdrop = d.find("backdrop");
     if (!backdrop) root.member("backdrop").fail("missing");
-    def.backdrop = PictureDef::read(*backdrop, "icon backdrop", file + ": backdrop");
+    if (!backdrop->isString() || backdrop->asString().empty()) root.member("backdrop").fail("expected the name of a picture");
+    def.backdrop = backdrop->asString();
+    if (const Data* outline = d.find("outline")) {
+        if (!outline->isString() || outline->asString().empty()) root.member("outline").fail("expected the name of a picture");
+        def.outline = outline->asString();
+    }
     const Data* figure = d.find("figure");
     if (!figure || !figure->isString() || figure->asString().empty())
         root.member("figure").fail("expected the name of a picture");
@@ -42,17 +47,11 @@ IconDef IconDef::load() {
 
 PictureImage drawIcon(const IconDef& def, int size) {
     size = std::clamp(size, 1, 4096);
-    PictureImage out = rasteriseAt(def.backdrop, size, size);
+    PictureImage out = rasteriseAt(Pictures::get(def.backdrop), size, size);
     const PictureDef& figure = Pictures::get(def.figure);
-    // The backdrop's first shape is the icon's outline: everything is kept within it.
+    // Everything is kept within the icon's outline (its shape's cover).
     PictureImage outline;
-    if (!def.backdrop.shapes.empty()) {
-        PictureDef first = def.backdrop;
-        first.shapes.resize(1);
-        first.shapes[0].outline = {0, 0, 0, 0};
-        first.shapes[0].fill = Paint{Paint::Kind::Solid, {1, 1, 1, 1}, {1, 1, 1, 1}};
-        outline = rasteriseAt(first, size, size);
-    }
+    if (!def.outline.empty()) outline = rasteriseAt(Pictures::get(def.outline), size, size);
 
     // The figure keeps its proportions within its box, centred there.
     const float boxW = def.box[2] * static_cast<float>(size), boxH = def.box[3] * static_cast<float>(size);

@@ -4,10 +4,9 @@
 // assets/icon.json and drawn at any square size, so that the window, the
 // desktop's menu and the package all show the same picture.
 //
-//   {"backdrop": {"size": [1, 1], "shapes": [...]},   a shape description (see Picture.h),
-//                                                    filling the whole icon; its first
-//                                                    shape is the icon's outline, and
-//                                                    everything is kept within it
+//   {"backdrop": "AppIconBackdrop",                  a picture filling the whole icon
+//    "outline": "AppIconOutline",                    a picture of the icon's shape: everything
+//                                                    is kept within what it covers (optional)
 //    "figure": "JunglePlayerRun2",                   a picture of assets/pictures/
 //    "figureBox": [0.1, 0.06, 0.8, 0.84]}            where the figure stands: x, y, width,
 //                                                    height as fractions of the icon from
@@ -20,8 +19,7 @@
 namespace Quarn::Engine {
 
 struct IconDef {
-    PictureDef backdrop;
-    std::string figure;
+    std::string backdrop, outline, figure; ///< picture names
     float box[4] = {0, 0, 1, 1}; ///< x, y, width, height: fractions of the icon, y up
 
     /// Reads a description; throws DataError naming the file and place.
@@ -30,8 +28,8 @@ struct IconDef {
     static IconDef load();
 };
 
-/// Draws the icon into size x size pixels (size 1 to 4096); throws DataError when the
-/// figure's picture cannot be read.
+/// Draws the icon into size x size pixels (size 1 to 4096); throws DataError when one of
+/// its pictures cannot be read.
 PictureImage drawIcon(const IconDef& def, int size);
 
 /// Encodes RGBA pixels as a PNG with an alpha channel and writes it atomically; false

@@ -95,9 +95,18 @@ void overRow(std::uint32_t* dst, const std::uint32_t* src, int n) {
 
 } // namespace
 
-void softDraw(SoftTarget& t, const SoftImage& img, float x, float y, float pivotX, float pivotY, bool flipX, bool flipY, Color tint) {
+void softDraw(SoftTarget& t, const SoftImage& img, float x, float y, float pivotX, float pivotY, bool flipX, bool flipY, Color tint,
+              Color flash) {
     if (img.w <= 0 || img.h <= 0 || tint.a <= 0) return;
-    const bool plain = tint.r >= 1 && tint.g >= 1 && tint.b >= 1 && tint.a >= 1;
+    const std::uint32_t fk = channel256(flash.a), keep = 256 - fk;
+    const std::uint32_t fr = channel256(flash.r) * fk, fg = channel256(flash.g) * fk, fb = channel256(flash.b) * fk;
+    auto flashed = [&](std::uint32_t p) {
+        const std::uint32_t a = p >> 24;
+        const std::uint32_t r = ((((p >> 16) & 255) * keep) >> 8) + ((a * fr) >> 16), g = ((((p >> 8) & 255) * keep) >> 8) + ((a * fg) >> 16),
+                            b = (((p & 255) * keep) >> 8) + ((a * fb) >> 16);
+        return pack(a, std::min<std::uint32_t>(r, a), std::min<std::uint32_t>(g, a), std::min<std::uint32_t>(b, a));
+    };
+    const bool plain = tint.r >= 1 && tint.g >= 1 && tint.b >= 1 && tint.a >= 1 && fk == 0;
     const std::uint32_t tr = channel256(tint.r), tg = channel256(tint.g), tb = channel256(tint.b), ta = channel256(tint.a);
     const int left = static_cast<int>(std::lround(x - pivotX)), top = static_cast<int>(std::lround(y - pivotY));
     const int x0 = std::max(0, left), x1 = std::min(t.w, left + img.w);
@@ -116,7 +125,8 @@ void softDraw(SoftTarget& t, const SoftImage& img, float x, float y, float pivot
         }
         for (int i = 0; i < n; ++i) {
             const int sx = flipX ? img.w - 1 - (x0 + i - left) : x0 + i - left;
-            row[static_cast<std::size_t>(i)] = plain ? src[sx] : tinted(src[sx], tr, tg, tb, ta);
+            const std::uint32_t px = plain ? src[sx] : tinted(src[sx], tr, tg, tb, ta);
+            row[static_cast<std::size_t>(i)] = fk ? flashed(px) : px;
         }
         overRow(dst + x0, row.data(), n);
     }

@@ -27,8 +27,10 @@ struct SoftTarget {
 void softClear(SoftTarget& t, Color c);
 
 /// Draws img 1:1 with its pivot (pixels from its top-left) at (x, y), mirrored
-/// as asked, multiplied by tint.
-void softDraw(SoftTarget& t, const SoftImage& img, float x, float y, float pivotX, float pivotY, bool flipX, bool flipY, Color tint);
+/// as asked, multiplied by tint, then drawn toward the flash colour by flash.a
+/// (a hit flash: its shape kept, its colours washed toward the flash's).
+void softDraw(SoftTarget& t, const SoftImage& img, float x, float y, float pivotX, float pivotY, bool flipX, bool flipY, Color tint,
+              Color flash = {0, 0, 0, 0});
 
 /// Fills (x, y, w, h) with one colour (not premultiplied) multiplied by tint, over what is there.
 void softFill(SoftTarget& t, int x, int y, int w, int h, Color c, Color tint);

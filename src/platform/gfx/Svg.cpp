@@ -256,6 +256,13 @@ Frame readFrame(const std::string& text, const std::string& file) {
         if (!(v[2] > 0) || !(v[3] > 0) || v[2] > 1e6f || v[3] > 1e6f || !std::isfinite(v[0]) || !std::isfinite(v[1]))
             fail(file, t.line, "viewBox \"" + *vb + "\": expected a width and height above 0");
         fr.minX = v[0], fr.minY = v[1], fr.width = v[2], fr.height = v[3];
+        if (const std::string* d = t.find("data-detail")) {
+            char* e = nullptr;
+            const float k = std::strtof(d->c_str(), &e);
+            if (e == d->c_str() || *e || !(k > 0.04f) || k > 1.0f)
+                fail(file, t.line, "data-detail \"" + *d + "\": expected a share of the shown size from 0.05 to 1");
+            fr.detail = k;
+        }
     });
     if (!found) fail(file, 1, "expected an <svg> document");
     return fr;

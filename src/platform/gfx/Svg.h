@@ -39,6 +39,10 @@ void scan(const std::string& text, const std::string& file, const std::function<
 /// The root element's frame: the viewBox in user units (hundredths of a world unit).
 struct Frame {
     float minX = 0, minY = 0, width = 100, height = 100;
+    /// A window may make the picture at this share of its shown size (each way) and scale
+    /// it up as it draws: root attribute data-detail="0.3" on smooth pictures (a sky's
+    /// gradient) that look the same from fewer pixels. 1 by default.
+    float detail = 1;
     std::size_t rootBegin = 0, rootEnd = 0; ///< the root start tag's bytes
     Vec2 size() const { return {width / 100.0f, height / 100.0f}; }
     /// The pivot as a fraction of the size from the lower-left corner.

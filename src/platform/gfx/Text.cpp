@@ -12,7 +12,9 @@
 namespace Quarn::Engine {
 namespace {
 
-std::string findFont(const char* pattern) {
+/// The file of the face fontconfig matches to `pattern`, if its family begins with `family`
+/// (another family's metrics would move every layout).
+std::string findFont(const char* pattern, const char* family) {
     std::string out;
     if (!FcInit()) return out;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
@@ -23,11 +25,10 @@ std::string findFont(const char* pattern) {
     FcPattern* match = FcFontMatch(nullptr, pat, &result);
     if (match) {
         FcChar8* file = nullptr;
-        FcChar8* family = nullptr;
-        // Only a DejaVu face will do: another family's metrics would move every layout.
+        FcChar8* found = nullptr;
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-            FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-            std::string(reinterpret_cast<const char*>(family)).rfind("DejaVu Sans", 0) == 0)
+            FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch &&
+            std::string(reinterpret_cast<const char*>(found)).rfind(family, 0) == 0)
             out = reinterpret_cast<const char*>(file);
         FcPatternDestroy(match);
     }
@@ -35,11 +36,16 @@ std::string findFont(const char* pattern) {
     return out;
 }
 
+/// The display face: titles, buttons and the HUD (fonts-league-spartan, SIL Open Font Licence).
+constexpr const char* kDisplayPattern = "League Spartan:style=Bold";
+constexpr const char* kDisplayFamily = "League Spartan";
+
 struct FontStore {
     bool ttfReady = false;
     bool reported = false;
     std::string paths[2];
     bool looked[2] = {false, false};
+    bool display = false; ///< the bold face is the display face
     std::map<std::pair<int, bool>, TTF_Font*> open;
 };
 FontStore& store() {
@@ -55,7 +61,10 @@ const std::string& Fonts::path(bool bold) {
         // Both faces at once, then fontconfig lets go of its configuration.
         for (int i = 0; i < 2; ++i) {
             s.looked[i] = true;
-            s.paths[i] = findFont(i ? "DejaVu Sans:style=Bold" : "DejaVu Sans:style=Book");
+            // Bold text is set in the display face where it is installed.
+            if (i) s.paths[i] = findFont(kDisplayPattern, kDisplayFamily);
+            s.display = !s.paths[i].empty();
+            if (s.paths[i].empty()) s.paths[i] = findFont(i ? "DejaVu Sans:style=Bold" : "DejaVu Sans:style=Book", "DejaVu Sans");
             if (s.paths[i].empty()) {
                 const char* fallback = i ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
                                          : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -68,6 +77,11 @@ const std::string& Fonts::path(bool bold) {
         FcFini();
     }
     return s.paths[bold ? 1 : 0];
+}
+
+bool Fonts::displayFace() {
+    path(true);
+    return store().display;
 }
 
 TTF_Font* Fonts::get(int size, bool bold) {

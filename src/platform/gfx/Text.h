@@ -1,6 +1,8 @@
 #pragma once
-// Text: SDL2_ttf with DejaVu Sans (regular and bold) found through
-// fontconfig, one opened font per size, kept for the app's life.
+// Text: SDL2_ttf with faces found through fontconfig, one opened font per size,
+// kept for the app's life. Plain text is DejaVu Sans; bold text (titles, buttons,
+// the HUD) is the display face, League Spartan Bold (Debian's fonts-league-spartan),
+// or DejaVu Sans Bold where that is not installed.
 #include <string>
 
 typedef struct _TTF_Font TTF_Font;
@@ -14,6 +16,8 @@ public:
     static TTF_Font* get(int size, bool bold);
     /// The path of the font file used, or "" if none was found.
     static const std::string& path(bool bold);
+    /// Whether bold text is set in the display face (false: DejaVu Sans Bold stands in).
+    static bool displayFace();
 };
 
 } // namespace Quarn::Engine

@@ -119,6 +119,7 @@ void UIButton::describe(ClassInfo<UIButton>& c) {
     describeBase(c);
     c.field("text", &UIButton::text)
         .field("picture", &UIButton::picture)
+        .field("icon", &UIButton::icon)
         .field("interactable", &UIButton::interactable)
         .field("onClick", &UIButton::onClick)
         .op("press", &UIButton::press);
@@ -214,59 +215,91 @@ void GuiModule::pollWidgets() {
 
 std::vector<GuiCommand> GuiModule::overlayCommands() const {
     std::vector<GuiCommand> out;
+    const float scale = static_cast<float>(Screen::height()) / 720.0f;
     auto text = [&](const UIWidget& w, RectInt r, const std::string& s, TextAnchor align) {
         if (s.empty()) return;
-        const float scale = static_cast<float>(Screen::height()) / 720.0f;
         const int size = w.fontSize > 0 ? std::max(1, static_cast<int>(std::lround(static_cast<float>(w.fontSize) * scale)))
                                         : Gui::defaultFontSize();
-        out.push_back(GuiCommand::words(r, s, w.textColor, align, size, w.bold));
+        GuiCommand c = GuiCommand::words(r, s, w.textColor, align, size, w.bold);
+        c.shadow = w.textShadow;
+        out.push_back(std::move(c));
     };
     auto rect = [&](RectInt r, Color col) {
         if (col.a > 0 && r.w > 0 && r.h > 0) out.push_back(GuiCommand::fill(r, col));
     };
-    auto picture = [&](RectInt r, const PictureRef& p, Color tint) {
-        if (!p.empty() && r.w > 0 && r.h > 0) out.push_back(GuiCommand::image(r, p, tint, false));
+    // A flat fill in the widget's shape: rounded corners and a border as it asks.
+    auto shape = [&](const UIWidget& w, RectInt r, Color col, float radius) {
+        if (r.w <= 0 || r.h <= 0) return;
+        const float bw = w.borderWidth * scale;
+        if (col.a <= 0 && (w.borderColor.a <= 0 || bw <= 0)) return;
+        if (radius <= 0 && (w.borderColor.a <= 0 || bw <= 0)) rect(r, col);
+        else out.push_back(GuiCommand::roundRect(r, radius, col, w.borderColor, bw));
     };
-    // The game's immediate GUI lies beneath the widgets; notices and covering screens over them.
+    auto picture = [&](RectInt r, const PictureRef& p, Color tint, bool fit = false) {
+        if (!p.empty() && r.w > 0 && r.h > 0) out.push_back(GuiCommand::image(r, p, tint, fit));
+    };
+    // The game's immediate GUI lies beneath the widgets; raised buttons over them, and
+    // notices and covering screens over everything.
     for (const GuiCommand& c : commands_)
-        if (!c.overWidgets) out.push_back(c);
+        if (c.layer == GuiCommand::Layer::Game) out.push_back(c);
     for (UIWidget* w : shownWidgets()) {
         const RectInt r = w->screenRect();
+        const float radius = w->radius * scale;
         if (auto* t = dynamic_cast<UIText*>(w)) {
             text(*w, r, t->text, w->alignment);
         } else if (auto* im = dynamic_cast<UIImage*>(w)) {
-            if (im->picture.empty()) rect(r, w->color);
+            if (im->picture.empty()) shape(*w, r, w->color, radius);
             else picture(r, im->picture, w->color);
         } else if (auto* b = dynamic_cast<UIButton*>(w)) {
-            const float fade = b->interactable ? 1.0f : 0.5f;
-            if (b->picture.empty()) rect(r, {w->color.r, w->color.g, w->color.b, w->color.a * fade});
-            else picture(r, b->picture, {1, 1, 1, fade});
-            text(*w, r, b->text, w->alignment);
+            // Pressed: darker, its content a little lower. Disabled: faded.
+            const bool held = b->interactable && widgetHeld(b);
+            const float fade = b->interactable ? 1.0f : 0.5f, k = held ? 0.72f : 1.0f;
+            if (b->picture.empty()) shape(*w, r, {w->color.r * k, w->color.g * k, w->color.b * k, w->color.a * fade}, radius);
+            else picture(r, b->picture, {k, k, k, fade});
+            RectInt c = r;
+            if (held) c.y += std::max(1, std::min(r.w, r.h) / 24);
+            if (!b->icon.empty()) {
+                if (b->text.empty()) {
+                    const int side = std::min(c.w, c.h) * 7 / 10;
+                    picture({c.x + (c.w - side) / 2, c.y + (c.h - side) / 2, side, side}, b->icon, {k, k, k, fade}, true);
+                } else {
+                    // The icon at the left, the text centred in what is left.
+                    const int side = c.h * 56 / 100, pad = c.h * 20 / 100;
+                    picture({c.x + pad, c.y + (c.h - side) / 2, side, side}, b->icon, {k, k, k, fade}, true);
+                    c.x += pad + side;
+                    c.w = std::max(0, c.w - pad - side - pad / 2);
+                }
+            }
+            text(*w, c, b->text, w->alignment);
         } else if (auto* g = dynamic_cast<UIToggle*>(w)) {
             // A box at the left, the label to its right.
             const int box = std::min(r.h, r.w);
-            rect({r.x, r.y, box, box}, w->color);
+            shape(*w, {r.x, r.y, box, box}, w->color, radius);
             if (g->isOn) {
                 const int in = std::max(2, box / 5);
-                rect({r.x + in, r.y + in, box - 2 * in, box - 2 * in}, g->checkColor);
+                out.push_back(GuiCommand::roundRect({r.x + in, r.y + in, box - 2 * in, box - 2 * in}, radius * 0.6f, g->checkColor));
             }
             text(*w, {r.x + box + box / 4, r.y, std::max(0, r.w - box - box / 4), r.h}, g->text, TextAnchor::MiddleLeft);
         } else if (auto* s = dynamic_cast<UISlider*>(w)) {
             const int barH = std::max(4, r.h / 3);
             const RectInt bar{r.x, r.y + (r.h - barH) / 2, r.w, barH};
-            rect(bar, w->color);
+            out.push_back(GuiCommand::roundRect(bar, static_cast<float>(barH) / 2, w->color));
             const float span = s->maxValue - s->minValue;
             const float f = span != 0 ? std::clamp((s->value - s->minValue) / span, 0.0f, 1.0f) : 0.0f;
             const int fillW = static_cast<int>(std::lround(f * static_cast<float>(r.w)));
-            rect({bar.x, bar.y, fillW, bar.h}, s->fillColor);
+            if (fillW > 0) out.push_back(GuiCommand::roundRect({bar.x, bar.y, std::max(fillW, barH), bar.h}, static_cast<float>(barH) / 2, s->fillColor));
+            // The knob: a disc with a dark rim.
             const int knob = r.h;
-            rect({r.x + fillW - knob / 4, r.y, knob / 2, knob}, w->textColor);
+            out.push_back(GuiCommand::roundRect({r.x + fillW - knob / 2, r.y, knob, knob}, static_cast<float>(knob) / 2, w->textColor,
+                                                {0, 0, 0, 0.35f}, std::max(1.0f, static_cast<float>(knob) / 14)));
         } else {
-            rect(r, w->color); // UIPanel
+            shape(*w, r, w->color, radius); // UIPanel
         }
     }
     for (const GuiCommand& c : commands_)
-        if (c.overWidgets) out.push_back(c);
+        if (c.layer == GuiCommand::Layer::Raised) out.push_back(c);
+    for (const GuiCommand& c : commands_)
+        if (c.layer == GuiCommand::Layer::Over) out.push_back(c);
     return out;
 }
 

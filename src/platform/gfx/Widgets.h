@@ -68,6 +68,10 @@ public:
     bool bold = false;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     int order = 0;                    ///< drawn after widgets of lower order
+    float radius = 0;                 ///< reference pixels: rounded corners of a flat fill
+    Color borderColor{0, 0, 0, 0};    ///< a border inside the edge of a flat fill
+    float borderWidth = 0;            ///< reference pixels
+    Color textShadow{0, 0, 0, 0};     ///< a shadow beneath the text (none by default)
 
     /// The widget's rectangle on the current screen, in pixels from the top-left corner.
     RectInt screenRect() const;
@@ -77,7 +81,8 @@ public:
     template <class Info> static void describeBase(Info& c);
 };
 
-/// A filled rectangle behind a panel's widgets (a dark translucent panel).
+/// A filled rectangle behind a panel's widgets: a dark translucent backdrop over the
+/// whole screen by default, or a frame with rounded corners and a border.
 class UIPanel : public UIWidget {
 public:
     UIPanel() { color = {0, 0, 0, 0.6f}; rect = {0, 0, 0, 0}; }
@@ -98,11 +103,18 @@ public:
     static void describe(ClassInfo<UIImage>& c);
 };
 
+/// A button: a flat fill with rounded corners (or a picture), an optional icon at the left
+/// of its text (or alone, centred), and a pressed look while a finger holds it.
 class UIButton : public UIWidget {
 public:
-    UIButton() { color = {0.15f, 0.15f, 0.2f, 0.85f}; }
+    UIButton() {
+        color = {0.15f, 0.15f, 0.2f, 0.85f};
+        radius = 16;
+        textShadow = {0, 0, 0, 0.35f};
+    }
     std::string text;
     PictureRef picture;
+    PictureRef icon;
     bool interactable = true;
     std::vector<OpBinding> onClick;
     /// Presses the button as a tap would (tests, the bot).
@@ -112,7 +124,7 @@ public:
 
 class UIToggle : public UIWidget {
 public:
-    UIToggle() { color = {0.15f, 0.15f, 0.2f, 0.85f}; }
+    UIToggle() { color = {0.15f, 0.15f, 0.2f, 0.85f}; radius = 8; }
     bool isOn = false;
     std::string text;
     Color checkColor{0.3f, 0.85f, 0.4f, 1};
@@ -147,7 +159,11 @@ template <class Info> void UIWidget::describeBase(Info& c) {
         .field("bold", &UIWidget::bold)
         .field("alignment", &UIWidget::alignment)
         .field("order", &UIWidget::order)
-        .field("pivot", &UIWidget::pivot);
+        .field("pivot", &UIWidget::pivot)
+        .field("radius", &UIWidget::radius)
+        .field("borderColor", &UIWidget::borderColor)
+        .field("borderWidth", &UIWidget::borderWidth)
+        .field("textShadow", &UIWidget::textShadow);
 }
 
 } // namespace Quarn::Engine

@@ -29,6 +29,12 @@ public:
     virtual bool isReady(const std::string& placementId) = 0;
     /// Shows the placement; the result comes later through the options' callback.
     virtual void show(const std::string& placementId, ShowOptions options) = 0;
+    /// Holds a video being shown while the game is paused over it: held, it neither plays,
+    /// nor shows, nor takes touches, and goes on as it was when let go. Services whose
+    /// videos are not the game's to hold ignore it.
+    virtual void setHeld(bool held) { (void)held; }
+    /// Whether a video is being shown now (held or not).
+    virtual bool showingVideo() const { return false; }
 
     /// The service that game code talks to.
     static AdService& current();

@@ -43,6 +43,9 @@ public:
 
     bool isReady(const std::string& placementId) override;
     void show(const std::string& placementId, ShowOptions options) override;
+    void setHeld(bool held) override { held_ = held; }
+    bool showingVideo() const override { return showing_; }
+    bool held() const { return held_; }
 
     /// Advances the load and the video and delivers results; once per frame (ServicesModule::frameBegin).
     void pump();
@@ -83,6 +86,7 @@ private:
     double loadLeft_ = 1.0;
     bool showing_ = false;
     bool skipAsked_ = false;
+    bool held_ = false;
     double played_ = 0;
     std::function<void(ShowResult)> callback_;
     FrameDelayedCalls pending_;

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "platform/gfx/Picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,17 +200,25 @@ void LocalGameServices::drawScreen() {
 }
 
 namespace {
+/// Drawn beside an unlocked achievement where the game ships it.
+constexpr const char* kTrophy = "UiIconTrophy";
+
 /// The frame of a screen: backdrop, title, close button. Returns true if the close button was pressed.
 bool drawFrame(const std::string& title, const std::string& subtitle) {
     const int w = Screen::width(), h = Screen::height();
-    Gui::drawRect({0, 0, w, h}, {0.03f, 0.04f, 0.07f, 0.92f});
+    // A dark translucent backdrop, and the screen on a frame with rounded corners.
+    Gui::drawRect({0, 0, w, h}, {0.01f, 0.03f, 0.02f, 0.7f});
+    const int m = std::max(4, h / 50);
+    Gui::drawRoundRect({m, m, w - 2 * m, h - 2 * m}, static_cast<float>(h) / 26, {0.04f, 0.1f, 0.07f, 0.94f}, {0.81f, 0.91f, 0.75f, 0.65f},
+                       std::max(1.5f, static_cast<float>(h) / 220));
     Gui::label({w / 20, h * 3 / 100, w * 6 / 10, h * 8 / 100}, title, serviceTextStyle(std::max(12, h * 6 / 100), TextAnchor::MiddleLeft, true));
     if (!subtitle.empty())
         Gui::label({w / 20, h * 11 / 100, w * 6 / 10, h * 5 / 100}, subtitle,
-                   serviceTextStyle(std::max(10, h * 3 / 100), TextAnchor::MiddleLeft, false, {0.75f, 0.8f, 0.9f, 1}));
+                   serviceTextStyle(std::max(10, h * 3 / 100), TextAnchor::MiddleLeft, false, {0.75f, 0.85f, 0.78f, 1}));
     GuiStyle close = serviceTextStyle(std::max(10, h * 4 / 100), TextAnchor::MiddleCenter, true);
-    close.backgroundColor = {0.25f, 0.3f, 0.4f, 1};
-    return Gui::button({w - w / 20 - w / 7, h * 3 / 100, w / 7, h * 9 / 100}, "Close", close);
+    close.backgroundColor = {0.22f, 0.28f, 0.31f, 1};
+    close.radius = static_cast<float>(h) / 50;
+    return Gui::button({w - w / 20 - w / 7, h * 4 / 100, w / 7, h * 8 / 100}, "Close", close);
 }
 } // namespace
 
@@ -237,9 +246,17 @@ void LocalGameServices::drawAchievements() {
         const AchievementState st = achievement(a.id);
         const int col = static_cast<int>(i) / perColumn, row = static_cast<int>(i) % perColumn;
         const RectInt r{w / 20 + col * (colW + w / 20), top + row * rowH, colW, rowH - 2};
-        Gui::drawRect(r, st.unlocked ? Color{0.12f, 0.32f, 0.18f, 0.9f} : Color{0.12f, 0.14f, 0.2f, 0.9f});
-        const Color text = st.unlocked ? Color{1, 1, 1, 1} : Color{0.8f, 0.82f, 0.88f, 1};
-        Gui::label({r.x + size / 2, r.y, r.w * 6 / 10, r.h}, a.name, serviceTextStyle(size, TextAnchor::MiddleLeft, true, text));
+        // Opaque rows: nothing of the game beneath shows through them.
+        Gui::drawRoundRect(r, static_cast<float>(r.h) / 4, st.unlocked ? Color{0.16f, 0.42f, 0.22f, 1} : Color{0.1f, 0.16f, 0.14f, 1},
+                           st.unlocked ? Color{0.6f, 0.9f, 0.55f, 0.8f} : Color{0.3f, 0.4f, 0.35f, 0.8f}, 1.5f);
+        const Color text = st.unlocked ? Color{1, 1, 1, 1} : Color{0.8f, 0.86f, 0.82f, 1};
+        int nameX = r.x + size / 2;
+        if (st.unlocked && Pictures::exists(kTrophy)) {
+            const int side = r.h * 7 / 10;
+            Gui::drawTexture({r.x + size / 3, r.y + (r.h - side) / 2, side, side}, PictureRef{kTrophy});
+            nameX += side;
+        }
+        Gui::label({nameX, r.y, r.w * 6 / 10, r.h}, a.name, serviceTextStyle(size, TextAnchor::MiddleLeft, true, text));
         std::string state = st.unlocked ? "Unlocked"
                             : a.incremental() ? std::to_string(st.steps) + " / " + std::to_string(a.totalSteps)
                                               : "Locked";
@@ -258,7 +275,7 @@ void LocalGameServices::drawLeaderboards() {
     int y = h * 20 / 100;
     for (const auto& b : leaderboards()) {
         const RectInt r{w / 8, y, w * 3 / 4, rowH - 4};
-        Gui::drawRect(r, {0.12f, 0.14f, 0.2f, 0.9f});
+        Gui::drawRoundRect(r, static_cast<float>(r.h) / 4, {0.1f, 0.16f, 0.14f, 1}, {0.3f, 0.4f, 0.35f, 0.8f}, 1.5f);
         Gui::label({r.x + size, r.y, r.w / 2, r.h}, b.name, serviceTextStyle(size, TextAnchor::MiddleLeft, true));
         const auto best = bestScore(b.id);
         Gui::label({r.x + r.w / 2, r.y, r.w / 2 - size, r.h}, best ? std::to_string(*best) : "No score yet",
