@@ -62,31 +62,38 @@ void JungleBoss::start() {
 }
 
 void JungleBoss::lateUpdate() {
-    if (movement) return;
-    RangeIndicators[4] = [this] { activate(); };
-    if (activationDue_ >= 0 && cameraSteady()) activate();
+    if (!movement) {
+        RangeIndicators[4] = [this] { activate(); };
+        return;
+    }
+    // Joined while the camera was raised after the runner's jump (or lowered after a drop), the
+    // boss keeps to the ground until the camera stands again: riding with it from there on, it
+    // would stand sunk in the ground (or in the air) for the rest of the fight, out of reach.
+    if (heldSince_ >= 0) {
+        const Vec3 p = object().position();
+        object().setPosition({p.x, heldAt_, p.z});
+        if (cameraSteady() || Time::timeAsDouble() - heldSince_ >= kLongestFollow) heldSince_ = -1;
+    }
 }
 
-bool JungleBoss::cameraSteady() const {
+bool JungleBoss::cameraSteady() {
+    // The camera stands while the runner stands on the ground within its area: in the air the
+    // runner may leave the area yet, and the camera follow it.
     const CameraFollow* follow = CameraFollow::script.get();
-    if (!follow || !follow->exited || !PlayerCharacter::isAlive) return true;
-    return activationDue_ >= 0 && Time::timeAsDouble() - activationDue_ >= kLongestFollow;
+    const PlayerCharacter* runner = PlayerCharacter::player.get();
+    return !follow || !runner || !PlayerCharacter::isAlive || (!follow->exited && runner->grounded());
 }
 
 void JungleBoss::activate() {
-    // Joined to a camera that is following the runner up a jump (or down a drop), the boss
-    // would keep its height to the camera there and stand sunk in the ground (or in the air)
-    // for the rest of the fight, out of the runner's shots: it joins once the camera stands.
-    if (!cameraSteady()) {
-        if (activationDue_ < 0) activationDue_ = Time::timeAsDouble();
-        return;
-    }
-    activationDue_ = -1;
     if (SceneObject* camera = findWithTag("MainCamera")) object().setParent(camera, true);
     const Vec3 p = object().position();
     object().setPosition({p.x, p.y, 0});
     if (Animator* a = Anim.get()) a->setBool("Activated", true);
     movement = true;
+    if (!cameraSteady()) {
+        heldSince_ = Time::timeAsDouble();
+        heldAt_ = p.y;
+    }
     EventLog::record("boss_in_view", {{"id", id}});
 }
 

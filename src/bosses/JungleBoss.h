@@ -51,8 +51,8 @@ public:
 
     static void describe(Engine::ClassInfo<JungleBoss>& c);
 
-    /// The longest the fifth contact waits for a camera following the runner (one held at its
-    /// limit may wait for the runner a while).
+    /// The longest the boss keeps to the ground, joined to a camera that follows the runner
+    /// (one held at its limit may wait for the runner a while).
     static constexpr float kLongestFollow = 2.0f;
     /// The seconds between two blades of a volley.
     static constexpr float kBladeInterval = 0.82f;
@@ -63,9 +63,8 @@ protected:
 private:
     /// The fifth range-indicator contact: the boss joins the camera and moves into its place.
     void activate();
-    /// Whether the camera stands at its height: not climbing or dropping after the runner,
-    /// or for longer than kLongestFollow.
-    bool cameraSteady() const;
+    /// Whether the camera stands at its height: the runner on the ground within its area.
+    static bool cameraSteady();
     /// Four seconds after the death: the powerup handed over, the unlock scene, the boss gone.
     void DestroySelf();
     Engine::Routine throwSawblades(int numblades);
@@ -74,7 +73,8 @@ private:
     static void checkData(const JungleBoss& b, const Engine::DataPath& where);
 
     bool movement = false;
-    double activationDue_ = -1; ///< the game time of a contact that waits for the camera to stand
+    double heldSince_ = -1; ///< joined to a camera that did not stand: the game time it joined
+    float heldAt_ = 0;      ///< ... and the height it keeps to until the camera stands
     Engine::Handle<Engine::Animator> Anim;
     bool isAlive = true;
     bool deathShown_ = false;
