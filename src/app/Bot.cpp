@@ -325,6 +325,14 @@ void Bot::act(long long frame) {
         slideLeft = std::max(0.0f, BotBoss::kSlideTime - anim->stateTime() - early);
     const BotBoss::Plan fight = boss_.plan(sight_, self, p, v, foot, grounded, slideLeft);
 
+    if (BotDesert::here()) {
+        if (auto t = desert_.decide(frame, BotDesert::View{pc, grounded, jumpAt})) {
+            nextJump_ = frame + 20;
+            tap(t->at, frame, t->why);
+            return;
+        }
+    }
+
     if (grounded && frame >= nextJump_) {
         // The probes, asked all at once: under the feet a little ahead (a gap where none is solid),
         // at foot or knee height ahead (a wall or step), at head height beyond (something to slide under).

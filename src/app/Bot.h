@@ -6,7 +6,8 @@
 // reads each prompt a moment and taps the button that dismisses it (on the last
 // one, the button on to the menu); on the menu it taps a level's button, and in
 // a beaten level's mode panel the first run it offers. With powerups it picks and
-// fires them (BotPowerups); a boss on screen is fought by the rules of BotBoss.
+// fires them (BotPowerups); a boss on screen is fought by the rules of BotBoss. In
+// the Desert it also minds what only the Desert has (BotDesert).
 //
 // In its human mode (quarn --bot human) it plays with a person's limits: it knows
 // only what its eyes (BotSight) saw in the view a reaction time ago, each tap comes
@@ -15,6 +16,7 @@
 // the run's seed, so runs stay the same for the same seed and the game's own random
 // sequence is left alone.
 #include "app/BotBoss.h"
+#include "app/BotDesert.h"
 #include "app/BotPowerups.h"
 #include "app/BotSight.h"
 #include "platform/Live.h"
@@ -79,6 +81,7 @@ private:
     float slip_ = 0;
     BotPowerups powerups_; ///< what it does with powerups (BotPowerups.cpp)
     BotBoss boss_;         ///< the fight with a boss on screen (BotBoss.cpp)
+    BotDesert desert_;     ///< what it does in the Desert (BotDesert.cpp)
 };
 
 } // namespace Quarn::App

@@ -14,6 +14,7 @@
 #include "platform/Time.h"
 #include "platform/audio/Audio.h"
 #include "platform/gfx/Gui.h"
+#include "platform/gfx/Picture.h"
 #include "platform/physics/Physics.h"
 #include "platform/services/LocalAdService.h"
 #include "platform/services/ServicesModule.h"
@@ -174,6 +175,8 @@ public:
             Engine::LocalAdService::instance().setMode(mode);
         }
         engine.addModule(&sceneEvents);
+        engine.addModule(&sounds_);
+        engine.addModule(&pictures_);
         engine.onSceneError = [this](const std::string& what) { sceneFailure_ = what; };
     }
     ~Session() { engine.shutdown(); }
@@ -217,6 +220,8 @@ private:
 public:
     SceneEvents sceneEvents;
     Engine::Runtime engine;
+    Engine::AudioModule sounds_;
+    Engine::PictureModule pictures_;
     Engine::PhysicsModule physics;
     Engine::GuiModule gui;
     Engine::ServicesModule services;

@@ -70,9 +70,10 @@ std::string summaryJson(Engine::Runtime& engine, int deaths) {
     }
     s += "}";
     LevelManager* lm = LevelManager::instance.get();
-    // The level being played, or (once a beaten boss has left it for the unlock scene and the
-    // menu) the level the run began in.
-    const std::string level = lm ? lm->LevelID : firstScene;
+    // The level the run began in, through the unlock scene and the menu to whatever the bot plays
+    // next; for a run begun at the menu, the level being played.
+    const bool begunInLevel = firstScene == "Jungle" || firstScene == "Desert" || firstScene == "Ocean";
+    const std::string level = begunInLevel || !lm ? firstScene : lm->LevelID;
     s += std::string(",\"bossDefeated\":") + (PersistantData::isBossDefeated(level) ? "true" : "false");
     s += ",\"objects\":" + std::to_string(engine.activeScene().objectCount());
     s += "}";

@@ -1,7 +1,11 @@
 #include "bosses/Boss.h"
+#include "bosses/DesertBoss.h"
 #include "bosses/JungleBoss.h"
 #include "bosses/LogAttack.h"
+#include "bosses/PlasmaBall.h"
 #include "bosses/SawAttack.h"
+#include "bosses/ScorpionMissle.h"
+#include "bosses/ScorpionPlasmaBall.h"
 #include "platform/Reflect.h"
 
 namespace Quarn {
@@ -12,12 +16,18 @@ void registerBossesComponents() {
     Engine::Registry::add<JungleBoss>("JungleBoss");
     Engine::Registry::add<SawAttack>("SawAttack");
     Engine::Registry::add<LogAttack>("LogAttack");
+    Engine::Registry::add<DesertBoss>("DesertBoss");
+    Engine::Registry::add<ScorpionMissle>("ScorpionMissle");
+    Engine::Registry::add<ScorpionPlasmaBall>("ScorpionPlasmaBall");
+    Engine::Registry::add<PlasmaBall>("PlasmaBall");
 
     Engine::Registry::addReset([] {
         Boss::bossLoad.clear();
         Boss::ins.reset();
         SawAttack::boss.reset();
         LogAttack::boss.reset();
+        ScorpionMissle::boss.reset();
+        ScorpionPlasmaBall::boss.reset();
     });
 }
 

@@ -60,10 +60,10 @@ inline std::string jungleBossJson(const std::string& spawns = R"(["@boss/S0", "@
                   {"name": "Sound", "components": [{"type": "AudioSource", "clip": "JungleBossDeath"}]}]})";
 }
 
-inline std::string bossLevelJson(float playerX, bool withManager) {
+inline std::string bossLevelJson(float playerX, bool withManager, const std::string& levelID = "Jungle") {
     std::string level = withManager ? R"(,
       {"name": "Level", "components": [{"type": "LevelManager", "DeathPanel": "@death", "PausePanel": "@pause",
-        "retrybutton": "@retry", "LevelID": "Jungle", "BossLocation": 100, "pauseSprite": "RunPause"}]},
+        "retrybutton": "@retry", "LevelID": ")" + levelID + R"(", "BossLocation": 100, "pauseSprite": "RunPause"}]},
       {"name": "DeathPanel", "id": "death", "active": false},
       {"name": "PausePanel", "id": "pause", "active": false},
       {"name": "RetryButton", "id": "retry", "active": false})"
@@ -105,7 +105,7 @@ protected:
 
     /// Loads the level and runs its first frame; the boss comes with `spawnBoss()`.
     void load(float playerX = 0, bool withManager = true) {
-        world->loadScene(bossLevelJson(playerX, withManager), "Jungle");
+        world->loadScene(bossLevelJson(playerX, withManager, levelID), levelID);
         world->frame();
         Engine::Time::setTimeScale(1); // the level manager froze the level until a tap
     }
@@ -152,6 +152,8 @@ protected:
         return n;
     }
 
+    /// The level the test plays (its level manager's LevelID and the scene's name).
+    std::string levelID = "Jungle";
     std::unique_ptr<TestWorld> world;
     std::unique_ptr<Engine::RecordingGameServices> services;
     std::vector<std::string> sceneErrors;

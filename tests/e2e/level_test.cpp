@@ -31,7 +31,7 @@ protected:
     std::string scene() const { return GetParam(); }
 };
 
-TEST_P(Level, ARunWithoutInputAfterTheTapEndsWithTheDeathPanelTheOfferAndATryCounted) {
+TEST_P(Level, ARunWithoutInputAfterTheTapEndsWithTheDeathPanelAndTheOfferAndCountsATryWhereTheLevelDoes) {
     const std::string data = freshDir(scene() + "-level-data");
     const std::string events = tempPath(scene() + "-level.jsonl");
     Result r = quarn("--headless --scene " + scene() + " --seconds 40 --input '" + tapScript() + "' --events '" + events +
@@ -45,12 +45,14 @@ TEST_P(Level, ARunWithoutInputAfterTheTapEndsWithTheDeathPanelTheOfferAndATryCou
     EXPECT_NE(ev.find("\"type\":\"save\""), std::string::npos);
     EXPECT_NE(r.out.find("\"alive\":false"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"deaths\":1"), std::string::npos) << r.out;
-    // The save file holds the try.
+    // The save file holds the try; a Desert level end counts none.
 #ifdef QUARN_SAVE_BINARY
     Result show = run(QUARN_SAVE_BINARY, "show '" + data + "/quarndata.dat'");
     ASSERT_EQ(show.status, 0) << show.err;
-    EXPECT_NE(show.out.find("\"key\": \"Jungle\""), std::string::npos) << show.out;
-    EXPECT_NE(show.out.find("\"tries\": 1"), std::string::npos) << show.out;
+    const std::string level = scene() == "Desert" ? "Desert" : "Jungle";
+    const auto record = show.out.find("\"key\": \"" + level + "\"");
+    ASSERT_NE(record, std::string::npos) << show.out;
+    EXPECT_EQ(show.out.substr(show.out.find("\"tries\"", record), 10), level == "Desert" ? "\"tries\": 0" : "\"tries\": 1") << show.out;
 #endif
 }
 
@@ -85,7 +87,7 @@ TEST_P(Level, TwoRunsWithTheSameSeedAndInputGiveTheSameEventLog) {
     EXPECT_EQ(ea, readFile(b));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, Level, ::testing::Values("RunTest", "Jungle"));
+INSTANTIATE_TEST_SUITE_P(Scenes, Level, ::testing::Values("RunTest", "Jungle", "Desert"));
 
 // The bot plays the Jungle from the tap on, over several seeds: it keeps running, shoots its way
 // through and gets well on towards the boss in a minute and a half.

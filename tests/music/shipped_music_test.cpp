@@ -23,12 +23,13 @@ struct Loop {
 };
 
 // The music loops shipped, by the level they belong to: the part of the name before
-// "Music" ("JungleMusicCalm"), or "" for the music of other scenes.
+// "Music" ("JungleMusicCalm", "Desert/MusicCalm"), or "" for the music of other scenes.
 std::map<std::string, std::vector<Loop>> shippedLoops() {
     std::map<std::string, std::vector<Loop>> levels;
-    for (const auto& f : std::filesystem::directory_iterator(Files::assetDir() + "/sounds")) {
-        if (f.path().extension() != ".json") continue;
-        const std::string name = f.path().stem().string();
+    const std::filesystem::path root = Files::assetDir() + "/sounds";
+    for (const auto& f : std::filesystem::recursive_directory_iterator(root)) {
+        if (f.path().extension() != ".json" || f.path().parent_path().filename() == "presets") continue;
+        const std::string name = f.path().lexically_relative(root).replace_extension().generic_string();
         const Data d = Data::loadJsonFile(f.path().string());
         const Data* kind = d.find("kind");
         if (!kind || !kind->isString() || kind->asString() != "music") continue;
@@ -46,6 +47,7 @@ std::map<std::string, std::vector<Loop>> shippedLoops() {
 TEST(ShippedMusic, LoopsSeamsDcRangesImageAndStates) {
     const auto levels = shippedLoops();
     ASSERT_TRUE(levels.count("Jungle")) << "the Jungle's music is shipped";
+    ASSERT_TRUE(levels.count("Desert/")) << "the Desert's music is shipped";
     for (const auto& [level, loops] : levels) {
         const bool isLevel = !level.empty();
         if (isLevel) {

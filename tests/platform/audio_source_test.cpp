@@ -2,6 +2,7 @@
 // code drives it: bookings on the sound clock from float clip lengths while
 // the device without hardware advances frame by frame.
 #include "platform/Reflect.h"
+#include "platform/Runtime.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 
@@ -156,4 +157,36 @@ TEST_F(SourceFixture, SceneFieldsAreRead) {
     ASSERT_NE(info.findOp("play"), nullptr);
     info.findOp("play")->call(&s, nullptr);
     EXPECT_TRUE(s.isPlaying());
+}
+
+// At a scene load the sounds only the scenes before used are let go; the new scene's, those a
+// source or someone else still holds, and those made by code stay. One let go is made again when
+// asked for.
+TEST(AudioClips, ASceneLoadLetsGoOfWhatOnlyTheScenesBeforeUsed) {
+    Audio::reset();
+    Audio::registerComponents();
+    Audio::addClip(std::make_shared<const AudioClip>("made", std::vector<float>(100, 0.1f), 1));
+    Runtime engine;
+    AudioModule sounds;
+    engine.addModule(&sounds);
+    auto scene = [](const char* clip) {
+        return Data::parseJson(std::string(R"({"objects": [{"name": "S", "components": [{"type": "AudioSource", "clip": ")") + clip +
+                               R"("}]}]})", "scene.json");
+    };
+    engine.loadSceneFromData("A", scene("RunShot"));
+    std::weak_ptr<const AudioClip> onlyA = Audio::clip("RunShot");
+    std::weak_ptr<const AudioClip> askedInA = Audio::clip("RunLand");
+    ClipPtr kept = Audio::clip("RunHurt");
+    std::weak_ptr<const AudioClip> both = Audio::clip("RunDeath");
+    ASSERT_FALSE(onlyA.expired());
+
+    engine.loadSceneFromData("B", Data::parseJson(R"({"objects": [{"name": "S", "components": [{"type": "AudioSource", "clip": "RunDeath"}]}]})", "b.json"));
+    EXPECT_TRUE(onlyA.expired()) << "named only by the scene before";
+    EXPECT_TRUE(askedInA.expired()) << "asked for only while the scene before ran";
+    EXPECT_FALSE(both.expired()) << "the new scene names it";
+    EXPECT_EQ(Audio::clip("RunHurt"), kept) << "held elsewhere";
+    EXPECT_NE(Audio::clip("made"), nullptr) << "made by code, it cannot be made again";
+    EXPECT_NE(Audio::clip("RunShot"), nullptr) << "made again when asked for";
+    engine.shutdown();
+    Audio::reset();
 }

@@ -80,6 +80,30 @@ TEST(Pictures, OnlyADefinitionAgainMakesDrawnTexturesStale) {
     EXPECT_FLOAT_EQ(Pictures::get("gfxtest_first_reading").size.x, 2.0f);
 }
 
+// At a scene load the pictures only the scenes before showed are let go; the new scene's and
+// those defined by code stay, and one let go is read again when asked for.
+TEST(Pictures, ASceneLoadLetsGoOfWhatOnlyTheScenesBeforeShowed) {
+    Quarn::Test::TestWorld world;
+    PictureModule pictures;
+    world.engine.addModule(&pictures);
+    Pictures::defineSvg("gfxtest_made", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-50 -50 100 100"><rect x="-50" y="-50" width="100" height="100" fill="#ff0000"/></svg>)");
+    auto scene = [](const char* picture) {
+        return std::string(R"({"objects": [{"name": "S", "components": [{"type": "SpriteRenderer", "picture": ")") + picture + R"("}]}]})";
+    };
+    world.loadScene(scene("Desert/Sun"), "A");
+    ASSERT_NE(Pictures::find("Desert/Sky"), nullptr);
+    ASSERT_TRUE(Pictures::held("Desert/Sun"));
+    world.loadScene(scene("Desert/Pause"), "B");
+    EXPECT_FALSE(Pictures::held("Desert/Sun")) << "named only by the scene before";
+    EXPECT_FALSE(Pictures::held("Desert/Sky")) << "asked for only while the scene before ran";
+    EXPECT_TRUE(Pictures::held("Desert/Pause")) << "the new scene names it";
+    EXPECT_TRUE(Pictures::held("gfxtest_made")) << "defined by code, it cannot be read again";
+    const PictureDef* again = Pictures::find("Desert/Sun");
+    ASSERT_NE(again, nullptr) << "read again when asked for";
+    EXPECT_EQ(again->file, "assets/pictures/Desert/Sun.svg");
+    world.engine.removeModule(&pictures);
+}
+
 class DrawTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -107,6 +107,20 @@ TEST(SvgPictures, ProblemsNameTheShapeThatLeavesAndGradientsThatDrawFlat) {
     EXPECT_NE(problems[1].find("out.svg:5: <circle> leaves its canvas"), std::string::npos) << problems[1];
     EXPECT_NE(problems[1].find("beyond the top"), std::string::npos) << problems[1];
 
+    // Moved by transforms, on the shape and on the groups around it: still told, and only then.
+    const PictureDef moved = PictureDef::readSvg(R"X(<svg viewBox="0 0 100 100">
+<g transform="translate(50 50)"><rect x="-10" y="-10" width="20" height="20" transform="rotate(45)" fill="#fff"/>
+<g transform="scale(2) translate(25 0)"><circle cx="0" cy="0" r="6" fill="#fff" stroke="#000" stroke-width="2"/></g></g>
+<path d="M10,10 c10,0 20,10 10,20 l-5,5 z" fill="#fff" transform="rotate(-90 50 50)"/>
+<g transform="translate(80 0)"><path d="M10,10 L30,10 L30,30 Z" fill="#fff"/></g>
+</svg>)X",
+                                                 "moved", "moved.svg");
+    const auto movedOut = moved.problems();
+    ASSERT_EQ(movedOut.size(), 2u) << (movedOut.empty() ? "" : movedOut[0]);
+    EXPECT_NE(movedOut[0].find("moved.svg:3: <circle> leaves its canvas"), std::string::npos) << movedOut[0];
+    EXPECT_NE(movedOut[0].find("beyond the right"), std::string::npos) << movedOut[0];
+    EXPECT_NE(movedOut[1].find("moved.svg:5: <path> leaves its canvas"), std::string::npos) << movedOut[1];
+
     const PictureDef paints = PictureDef::readSvg(R"X(<svg viewBox="0 0 100 100"><defs>
 <linearGradient id="bare" x2="0" y2="1"><stop offset="0" stop-color="#000"/></linearGradient>
 <linearGradient id="percent" x2="0%" y2="100%"><stop offset="0" stop-color="#000"/></linearGradient>
@@ -120,6 +134,27 @@ TEST(SvgPictures, ProblemsNameTheShapeThatLeavesAndGradientsThatDrawFlat) {
     EXPECT_NE(pp[0].find("paint.svg:2: <linearGradient id=\"bare\"> x2=\"0\" is a bare fraction"), std::string::npos) << pp[0];
     EXPECT_NE(pp[1].find("y2=\"1\""), std::string::npos) << pp[1];
     EXPECT_NE(pp[2].find("paint.svg:6: paints with url(#missing)"), std::string::npos) << pp[2];
+}
+
+TEST(SvgPictures, AGradientOfOneStopPaintsItsColourAcrossTheShape) {
+    // The rasteriser reads past the end of a gradient's single stop: garbage colours away
+    // from the start, or a crash. Drawn, it is that stop's colour everywhere.
+    for (const char* gradient : {R"X(<linearGradient id="g" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="100" y2="0">
+<stop offset="0.2" stop-color="#3366cc"/></linearGradient>)X",
+                                 R"X(<radialGradient id="g" gradientUnits="userSpaceOnUse" cx="0" cy="0" r="100"><stop offset="0" stop-color="#3366cc"></stop>
+</radialGradient>)X"}) {
+        const std::string svg = std::string(R"X(<svg viewBox="0 0 100 50"><defs>)X") + gradient +
+                                R"X(</defs>
+<rect width="100" height="50" fill="url(#g)"/>
+<rect width="10" height="10" fill="url(#gone)"/></svg>)X";
+        const PictureDef def = PictureDef::readSvg(svg, "one", "one.svg");
+        const PictureImage img = rasteriseAt(def, 100, 50);
+        for (int x = 15; x < 100; x += 7) EXPECT_TRUE(near(at(img, x, 25), {0.2f, 0.4f, 0.8f, 1})) << gradient << " x " << x;
+        // Lines named in messages stay the file's own.
+        const auto problems = def.problems();
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find("one.svg:4: paints with url(#gone)"), std::string::npos) << problems[0];
+    }
 }
 
 TEST(SvgPictures, ALargePictureDrawnInTilesMatchesTheWholeAndMirrors) {

@@ -19,18 +19,18 @@
 namespace Quarn {
 namespace {
 
-/// The names of the files in a folder; templates also those of its subfolders ("Common/DistanceHud").
+// The names of a folder's files as the game names them: a level's own files sit in a folder of
+// their own ("Desert/Forklift"), what several scenes share in Common ("Common/DistanceHud"). The
+// sound folder's instrument presets are not sounds.
 std::vector<std::string> namesIn(const std::string& folder, const char* extension = ".json") {
     std::vector<std::string> out;
     const std::filesystem::path root = Engine::Files::assetDir() + "/" + folder;
-    auto add = [&](const std::filesystem::directory_entry& e) {
-        if (e.is_regular_file() && e.path().extension() == extension)
-            out.push_back(std::filesystem::relative(e.path(), root).replace_extension().generic_string());
-    };
-    if (folder == "templates")
-        for (const auto& e : std::filesystem::recursive_directory_iterator(root)) add(e);
-    else
-        for (const auto& e : std::filesystem::directory_iterator(root)) add(e);
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+        if (!e.is_regular_file() || e.path().extension() != extension) continue;
+        std::filesystem::path rel = e.path().lexically_relative(root);
+        if (folder == "sounds" && *rel.begin() == "presets") continue;
+        out.push_back(rel.replace_extension().generic_string());
+    }
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -129,10 +129,11 @@ TEST(AssetFiles, FoliageIsDrawnBeneathWhatThePlayerMustSee) {
                 if (!t || t->asString() != "SpriteRenderer" || !pic) continue;
                 const int order = c.find("order") ? static_cast<int>(c.find("order")->asInt()) : 0;
                 const std::string& name = pic->asString();
-                const bool isFoliage = name.rfind("Jungle", 0) == 0 && (name.find("Bush") != std::string::npos ||
-                                                                       name.find("Fern") != std::string::npos ||
-                                                                       name.find("Flowers") != std::string::npos ||
-                                                                       name.find("Mushrooms") != std::string::npos);
+                const bool isFoliage = (name.rfind("Jungle", 0) == 0 && (name.find("Bush") != std::string::npos ||
+                                                                        name.find("Fern") != std::string::npos ||
+                                                                        name.find("Flowers") != std::string::npos ||
+                                                                        name.find("Mushrooms") != std::string::npos)) ||
+                                       name.rfind("Desert/DuneGrass", 0) == 0;
                 if (isFoliage && order > highestFoliage) highestFoliage = order, foliage = file + " " + name;
                 if (body && !isFoliage && order > 0 && order < lowestBodied) lowestBodied = order, bodied = file + " " + name;
             }

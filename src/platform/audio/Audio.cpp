@@ -12,10 +12,16 @@
 
 namespace Quarn::Engine {
 namespace {
+struct ClipEntry {
+    ClipPtr clip;
+    bool fromFile = false;     ///< made from a sound file, so it can be made again
+    std::uint64_t asked = 0;   ///< the scene generation that last asked for it
+};
 struct AudioState {
     Mixer mixer;
     std::unique_ptr<AudioDevice> device;
-    std::map<std::string, ClipPtr> clips;
+    std::map<std::string, ClipEntry> clips;
+    std::uint64_t generation = 0;
     bool muted = false;
 };
 AudioState& state() {
@@ -25,7 +31,8 @@ AudioState& state() {
 
 // Clips made from description files, kept for the life of the process (reset() does not
 // forget them): the same text, with the same instrument presets, makes the same samples,
-// so a scene loaded again (a test after a test) does not synthesise its sounds again.
+// so a scene loaded again (a test after a test) does not synthesise its sounds again. A scene
+// load lets go of those nothing uses any more (letGoOfUnusedClips).
 struct Made {
     std::string text, presets;
     ClipPtr clip;
@@ -84,29 +91,65 @@ void Audio::advance(double realSeconds) {
 
 void Audio::addClip(ClipPtr clip) {
     if (!clip) return;
-    state().clips[clip->name()] = std::move(clip);
+    auto& s = state();
+    const std::string name = clip->name();
+    s.clips[name] = ClipEntry{std::move(clip), false, s.generation};
 }
 
 ClipPtr Audio::clip(const std::string& name) {
     auto& s = state();
     if (name.empty()) return nullptr;
     auto it = s.clips.find(name);
-    if (it != s.clips.end()) return it->second;
-    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name[0] == '.') return nullptr;
+    if (it != s.clips.end()) {
+        it->second.asked = s.generation;
+        return it->second.clip;
+    }
+    // A name may reach into a folder of sounds ("Desert/FlameBurst"), never out of the sounds folder.
+    if (name.find("..") != std::string::npos || name.find('\\') != std::string::npos || name[0] == '.' || name[0] == '/') return nullptr;
     const std::string path = Files::assetDir() + "/sounds/" + name + ".json";
     if (!Files::exists(path)) return nullptr;
     std::string text, presets, error;
     if (!Files::readText(path, text, error)) throw DataError(Files::displayPath(path) + ": " + error);
     if (!Files::readText(instrumentPresetsFile(), presets, error)) presets.clear(); // the reader reports it if it is needed
     auto& known = made();
-    if (auto it = known.find(path); it != known.end() && it->second.text == text && it->second.presets == presets)
-        return s.clips[name] = it->second.clip;
+    if (auto k = known.find(path); k != known.end() && k->second.text == text && k->second.presets == presets) {
+        s.clips[name] = ClipEntry{k->second.clip, true, s.generation};
+        return k->second.clip;
+    }
     const Data d = Data::parseJson(text, Files::displayPath(path));
     ClipPtr c = synthesizeSound(name, d, DataPath(Files::displayPath(path)));
     known[path] = {std::move(text), std::move(presets), c};
-    s.clips[name] = c;
+    s.clips[name] = ClipEntry{c, true, s.generation};
     return c;
 }
+
+void Audio::sceneBegins() { ++state().generation; }
+
+int Audio::letGoOfUnusedClips() {
+    auto& s = state();
+    auto& known = made();
+    int gone = 0;
+    for (auto it = s.clips.begin(); it != s.clips.end();) {
+        const ClipEntry& e = it->second;
+        if (!e.fromFile || e.asked == s.generation) {
+            ++it;
+            continue;
+        }
+        // Held only by this table and by the memory of what files made.
+        const auto k = known.find(Files::assetDir() + "/sounds/" + it->first + ".json");
+        const long holders = 1 + (k != known.end() && k->second.clip == e.clip ? 1 : 0);
+        if (e.clip.use_count() != holders) {
+            ++it;
+            continue;
+        }
+        if (k != known.end() && k->second.clip == e.clip) known.erase(k);
+        it = s.clips.erase(it);
+        ++gone;
+    }
+    return gone;
+}
+
+int Audio::clipCount() { return static_cast<int>(state().clips.size()); }
 
 void Audio::loadMixerLayout(const std::string& path) {
     applyMixerLayout(Data::loadJsonFile(path), DataPath(Files::displayPath(path)));

@@ -7,6 +7,7 @@
 // device without hardware and does nothing for the real one).
 #include "platform/Data.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/Runtime.h"
 #include "platform/audio/Mixer.h"
 
 #include <string>
@@ -45,6 +46,16 @@ public:
     /// there is no such file; DataError (naming the file) for a bad one.
     static ClipPtr clip(const std::string& name);
 
+    /// A scene begins to load: the clips asked for from now on are the new scene's.
+    static void sceneBegins();
+    /// Lets go of the clips made from sound files that nothing holds (no source, no voice) and
+    /// that were not asked for since the scene began to load: what only the scenes before used.
+    /// They are made again if a later scene asks for them. Clips registered by addClip stay.
+    /// Returns how many went.
+    static int letGoOfUnusedClips();
+    /// How many clips are held (tests).
+    static int clipCount();
+
     /// Reads the mixer's groups, exposed parameters and snapshots from a data
     /// file (see SoundData.h) into the engine's mixer, and registers each group
     /// as an AudioMixerGroup asset and each snapshot as a MixerSnapshot asset
@@ -59,6 +70,15 @@ public:
 
     /// Registers the sound components (AudioSource) with the class registry.
     static void registerComponents();
+};
+
+/// The engine module that, at every scene load, lets go of the sound clips only the scenes
+/// before used (Audio::letGoOfUnusedClips), so that memory holds the sounds of the scene shown,
+/// not of every scene seen.
+class AudioModule : public EngineModule {
+public:
+    void sceneUnloading(Scene&) override { Audio::sceneBegins(); }
+    void sceneLoaded(Scene&) override { Audio::letGoOfUnusedClips(); }
 };
 
 /// The sound clock under the name the game code uses.

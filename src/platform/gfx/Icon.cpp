@@ -1,8 +1,7 @@
 #include "platform/gfx/Icon.h"
+#include "platform/gfx/Png.h"
 
 #include "platform/Files.h"
-
-#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -90,14 +89,6 @@ PictureImage drawIcon(const IconDef& def, int size) {
     return out;
 }
 
-namespace {
-void pngToVector(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-void pngFlush(png_structp) {}
-} // namespace
-
 bool writePngRgba(const PictureImage& image, const std::string& path, std::string& error) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
@@ -105,30 +96,10 @@ bool writePngRgba(const PictureImage& image, const std::string& path, std::strin
         return false;
     }
     std::vector<std::uint8_t> bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, &info);
-        error = "cannot start the PNG writer";
-        return false;
-    }
-    std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
-    for (int y = 0; y < image.height; ++y)
-        rows[static_cast<std::size_t>(y)] =
-            const_cast<png_bytep>(&image.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4]);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    if (!encodePng(image.rgba.data(), image.width, image.height, 4, 9, bytes)) {
         error = "cannot encode the PNG";
         return false;
     }
-    png_set_write_fn(png, &bytes, pngToVector, pngFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 9);
-    png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
     std::string why;
     if (!Files::writeAtomic(path, bytes.data(), bytes.size(), why)) {
         error = path + ": " + why;

@@ -1,11 +1,11 @@
 #include "platform/gfx/Offscreen.h"
+#include "platform/gfx/Png.h"
 
 #include "platform/Files.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Gui.h"
 
 #include <SDL.h>
-#include <png.h>
 
 #include <vector>
 
@@ -46,14 +46,6 @@ Color Offscreen::pixel(int x, int y) const {
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
 }
 
-namespace {
-void pngToVector(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-void pngFlush(png_structp) {}
-} // namespace
-
 bool Offscreen::savePng(const std::string& path, std::string& error) const {
     if (!surface_) {
         error = error_.empty() ? "nothing drawn" : error_;
@@ -72,28 +64,10 @@ bool Offscreen::savePng(const std::string& path, std::string& error) const {
         }
     }
     std::vector<std::uint8_t> bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, &info);
-        error = "cannot start the PNG writer";
-        return false;
-    }
-    std::vector<png_bytep> rows(static_cast<std::size_t>(height_));
-    for (int y = 0; y < height_; ++y) rows[static_cast<std::size_t>(y)] = &rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 3];
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    if (!encodePng(rgb.data(), width_, height_, 3, 6, bytes)) {
         error = "cannot encode the PNG";
         return false;
     }
-    png_set_write_fn(png, &bytes, pngToVector, pngFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height_), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 6);
-    png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
     std::string why;
     if (!Files::writeAtomic(path, bytes.data(), bytes.size(), why)) {
         error = path + ": " + why;

@@ -11,11 +11,19 @@
 namespace Quarn::Engine {
 namespace {
 
-std::map<std::string, std::unique_ptr<PictureDef>>& store() {
-    static auto* m = new std::map<std::string, std::unique_ptr<PictureDef>>(); // app lifetime
+// A description kept: read from its file (let go once no scene asks for it) or defined by code
+// (kept), and the scene load it was last asked for in.
+struct Kept {
+    std::unique_ptr<PictureDef> def;
+    bool fromFile = false;
+    std::uint64_t asked = 0;
+};
+std::map<std::string, Kept>& store() {
+    static auto* m = new std::map<std::string, Kept>(); // app lifetime
     return *m;
 }
 std::uint64_t gGeneration = 1;
+std::uint64_t gSceneLoad = 0;
 
 } // namespace
 
@@ -26,7 +34,7 @@ PictureDef PictureDef::readSvg(const std::string& text, const std::string& name,
     def.frame = Svg::readFrame(text, file);
     def.size = def.frame.size();
     def.pivot = def.frame.pivot();
-    def.svg = text;
+    def.svg = Svg::drawable(text, file);
     return def;
 }
 
@@ -84,7 +92,10 @@ bool Pictures::exists(const std::string& name) {
 
 const PictureDef& Pictures::get(const std::string& name) {
     auto& s = store();
-    if (auto it = s.find(name); it != s.end()) return *it->second;
+    if (auto it = s.find(name); it != s.end()) {
+        it->second.asked = gSceneLoad;
+        return *it->second.def;
+    }
     if (!pictureNameOk(name)) throw DataError("unknown picture \"" + name + "\"");
     const std::string base = Files::assetDir() + "/pictures/" + name;
     if (!Files::exists(base + ".svg")) {
@@ -96,14 +107,23 @@ const PictureDef& Pictures::get(const std::string& name) {
     std::string text, error;
     if (!Files::readText(base + ".svg", text, error)) throw DataError(error); // names the file
     const PictureDef& def = defineSvg(name, text, Files::displayPath(base + ".svg"));
-    // Faults that still draw are told, once, when the file is read.
-    for (const std::string& p : def.problems()) Log::write("Picture warning: " + p);
+    Kept& k = s[name];
+    k.fromFile = true;
+    k.asked = gSceneLoad;
+    // Faults that still draw are told once, when the file is first read (not again when a
+    // picture let go is read again).
+    static std::set<std::string> checked;
+    if (checked.insert(name).second)
+        for (const std::string& p : def.problems()) Log::write("Picture warning: " + p);
     return def;
 }
 
 const PictureDef* Pictures::find(const std::string& name) {
     auto& s = store();
-    if (auto it = s.find(name); it != s.end()) return it->second.get();
+    if (auto it = s.find(name); it != s.end()) {
+        it->second.asked = gSceneLoad;
+        return it->second.def.get();
+    }
     static std::set<std::string> reported;
     if (reported.count(name)) return nullptr; // not read again every time it is drawn
     try {
@@ -116,18 +136,38 @@ const PictureDef* Pictures::find(const std::string& name) {
 
 const PictureDef& Pictures::defineSvg(const std::string& name, const std::string& svg, const std::string& file) {
     auto def = std::make_unique<PictureDef>(PictureDef::readSvg(svg, name, file));
-    auto& slot = store()[name];
-    if (slot) {
+    Kept& slot = store()[name];
+    if (slot.def) {
         // Keep the old description alive: a drawer may hold it for this frame.
         static std::vector<std::unique_ptr<PictureDef>> retired;
-        retired.push_back(std::move(slot));
+        retired.push_back(std::move(slot.def));
         // Only a picture defined again makes drawn textures stale; a first reading does not.
         ++gGeneration;
     }
-    slot = std::move(def);
-    return *slot;
+    slot.def = std::move(def);
+    slot.fromFile = false; // defined by code (get marks what it read from a file)
+    slot.asked = gSceneLoad;
+    return *slot.def;
 }
 
 std::uint64_t Pictures::generation() { return gGeneration; }
+
+void Pictures::sceneBegins() { ++gSceneLoad; }
+
+int Pictures::letGoOfUnused() {
+    int gone = 0;
+    auto& s = store();
+    for (auto it = s.begin(); it != s.end();) {
+        if (it->second.fromFile && it->second.asked != gSceneLoad) {
+            it = s.erase(it);
+            ++gone;
+        } else {
+            ++it;
+        }
+    }
+    return gone;
+}
+
+bool Pictures::held(const std::string& name) { return store().count(name) != 0; }
 
 } // namespace Quarn::Engine

@@ -6,6 +6,7 @@
 // scripts/pictures_to_svg.py converts them.
 #include "platform/Data.h"
 #include "platform/Math.h"
+#include "platform/Runtime.h"
 #include "platform/gfx/Svg.h"
 
 #include <cstdint>
@@ -54,6 +55,25 @@ public:
     static const PictureDef& defineSvg(const std::string& name, const std::string& svg, const std::string& file = "<data>");
     /// Bumped whenever a picture is defined again, so drawers can drop stale textures.
     static std::uint64_t generation();
+
+    /// A scene begins to load: the pictures asked for from now on are the new scene's.
+    static void sceneBegins();
+    /// Lets go of the descriptions read from files that were not asked for since the scene
+    /// began to load: what only the scenes before showed. They are read again if asked for.
+    /// Those defined by code stay. Returns how many went. Call it between frames: nothing
+    /// may hold a description across it.
+    static int letGoOfUnused();
+    /// Whether a description of that name is held now (tests).
+    static bool held(const std::string& name);
+};
+
+/// The engine module that, at every scene load, lets go of the pictures only the scenes
+/// before showed (Pictures::letGoOfUnused), so that memory holds the drawings of the scene
+/// shown, not of every scene seen.
+class PictureModule : public EngineModule {
+public:
+    void sceneUnloading(Scene&) override { Pictures::sceneBegins(); }
+    void sceneLoaded(Scene&) override { Pictures::letGoOfUnused(); }
 };
 
 } // namespace Quarn::Engine

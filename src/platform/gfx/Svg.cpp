@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -98,32 +99,39 @@ bool rasterise(const std::string& doc, int width, int height, Image& out, std::s
 
 /// How far (user units) the drawing paints beyond each side of the frame, up to `reach`:
 /// 0 where it stays within `tolerance`. Sides: left, top, right, bottom.
+/// The picture is drawn once, coarsely, with a margin of tolerance + reach all round; the bands of
+/// that margin are the strips looked at (the corners go with top and bottom), the frame and its
+/// tolerance inside them are not.
 std::array<float, 4> beyond(const std::string& doc, const Frame& f, float tolerance, float reach, unsigned sides = 15) {
     std::array<float, 4> out{0, 0, 0, 0};
+    if (!(sides & 15u)) return out;
     const float unit = 4; // user units a pixel
-    const float x0 = f.minX, y0 = f.minY, x1 = f.minX + f.width, y1 = f.minY + f.height;
-    const int across = std::max(1, static_cast<int>(std::ceil(reach / unit)));
-    for (int side = 0; side < 4; ++side) {
-        if (!(sides & (1u << side))) continue;
-        // A strip beyond the side, from the tolerance out to the reach; the corners go with top and bottom.
-        float a0, b0, a1, b1;
-        if (side == 0) a0 = x0 - tolerance - reach, a1 = x0 - tolerance, b0 = y0, b1 = y1;
-        else if (side == 2) a0 = x1 + tolerance, a1 = x1 + tolerance + reach, b0 = y0, b1 = y1;
-        else if (side == 1) a0 = x0 - tolerance - reach, a1 = x1 + tolerance + reach, b0 = y0 - tolerance - reach, b1 = y0 - tolerance;
-        else a0 = x0 - tolerance - reach, a1 = x1 + tolerance + reach, b0 = y1 + tolerance, b1 = y1 + tolerance + reach;
-        const bool vertical = side == 0 || side == 2;
-        const int along = std::clamp(static_cast<int>(std::ceil((vertical ? b1 - b0 : a1 - a0) / unit)), 1, 4096);
-        const int w = vertical ? across : along, h = vertical ? along : across;
-        Image img;
-        std::string error;
-        if (!rasterise(framed(doc, f, a0, b0, a1, b1, w, h), w, h, img, error)) continue;
-        // The farthest painted pixel from the side.
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                if (img.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 + 3] < 24) continue;
-                const int k = side == 0 ? w - 1 - x : side == 2 ? x : side == 1 ? h - 1 - y : y;
-                out[static_cast<std::size_t>(side)] = std::max(out[static_cast<std::size_t>(side)], tolerance + (static_cast<float>(k) + 1) * reach / static_cast<float>(across));
-            }
+    const float pad = tolerance + reach;
+    const float x0 = f.minX - pad, y0 = f.minY - pad, x1 = f.minX + f.width + pad, y1 = f.minY + f.height + pad;
+    const int w = std::clamp(static_cast<int>(std::ceil((x1 - x0) / unit)), 1, 4096);
+    const int h = std::clamp(static_cast<int>(std::ceil((y1 - y0) / unit)), 1, 4096);
+    const float sx = (x1 - x0) / static_cast<float>(w), sy = (y1 - y0) / static_cast<float>(h);
+    Image img;
+    std::string error;
+    if (!rasterise(framed(doc, f, x0, y0, x1, y1, w, h), w, h, img, error)) return out;
+    const float left = f.minX - tolerance, right = f.minX + f.width + tolerance;
+    const float top = f.minY - tolerance, bottom = f.minY + f.height + tolerance;
+    for (int y = 0; y < h; ++y) {
+        // A pixel's far edge from the frame, in user units.
+        const float py0 = y0 + static_cast<float>(y) * sy, py1 = py0 + sy;
+        const bool above = py1 <= top + 0.001f, below = py0 >= bottom - 0.001f;
+        for (int x = 0; x < w; ++x) {
+            if (img.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4 + 3] < 24) continue;
+            const float px0 = x0 + static_cast<float>(x) * sx, px1 = px0 + sx;
+            int side = -1;
+            float far = 0;
+            if (above) side = 1, far = top - py0;
+            else if (below) side = 3, far = py1 - bottom;
+            else if (px1 <= left + 0.001f) side = 0, far = left - px0;
+            else if (px0 >= right - 0.001f) side = 2, far = px1 - right;
+            if (side < 0 || !(sides & (1u << side))) continue;
+            out[static_cast<std::size_t>(side)] = std::max(out[static_cast<std::size_t>(side)], std::min(tolerance + far, pad));
+        }
     }
     return out;
 }
@@ -284,10 +292,233 @@ bool renderPart(const std::string& text, const Frame& frame, int fullWidth, int 
                   static_cast<float>(frame.minX + (x + w) * sx), static_cast<float>(frame.minY + (y + h) * sy), w, h, out, error);
 }
 
+namespace {
+
+/// Grows `b` (x0, y0, x1, y1) by the points of a path's data: every end and control point, which
+/// together hold the curves. False for what it does not follow (arcs, whose flags may be run
+/// together, and anything it cannot read).
+bool pathBounds(const std::string& d, std::array<float, 4>& b, bool& any) {
+    auto add = [&](float x, float y) {
+        if (!any) b = {x, y, x, y}, any = true;
+        else b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+    };
+    const char* p = d.c_str();
+    char cmd = 0;
+    float cx = 0, cy = 0, sx = 0, sy = 0;
+    auto number = [&](float& v) {
+        while (*p == ' ' || *p == ',' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+        char* end = nullptr;
+        v = std::strtof(p, &end);
+        if (end == p) return false;
+        p = end;
+        return true;
+    };
+    while (*p) {
+        while (*p == ' ' || *p == ',' || *p == '\t' || *p == '\n' || *p == '\r') ++p;
+        if (!*p) break;
+        if (std::isalpha(static_cast<unsigned char>(*p))) cmd = *p++;
+        else if (!cmd) return false;
+        const bool rel = std::islower(static_cast<unsigned char>(cmd));
+        float v[6];
+        int n = 0;
+        switch (std::tolower(static_cast<unsigned char>(cmd))) {
+        case 'z':
+            cx = sx, cy = sy;
+            continue;
+        case 'm': case 'l': case 't': n = 2; break;
+        case 'h': case 'v': n = 1; break;
+        case 's': case 'q': n = 4; break;
+        case 'c': n = 6; break;
+        default: return false; // arcs and anything unknown
+        }
+        for (int i = 0; i < n; ++i)
+            if (!number(v[i])) return false;
+        const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(cmd)));
+        if (c == 'h') {
+            cx = rel ? cx + v[0] : v[0];
+            add(cx, cy);
+        } else if (c == 'v') {
+            cy = rel ? cy + v[0] : v[0];
+            add(cx, cy);
+        } else {
+            const float ox = rel ? cx : 0, oy = rel ? cy : 0;
+            for (int i = 0; i < n; i += 2) add(ox + v[i], oy + v[i + 1]);
+            cx = ox + v[n - 2], cy = oy + v[n - 1];
+            if (c == 'm') {
+                sx = cx, sy = cy;
+                cmd = rel ? 'l' : 'L'; // further pairs are lines
+            }
+        }
+    }
+    return true;
+}
+
+float attr(const Tag& t, const char* name, float fallback) {
+    const std::string* v = t.find(name);
+    if (!v) return fallback;
+    char* end = nullptr;
+    const float f = std::strtof(v->c_str(), &end);
+    return end == v->c_str() ? fallback : f;
+}
+
+/// An affine map x' = a x + c y + e, y' = b x + d y + f (the order of SVG's matrix()).
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    Affine then(const Affine& m) const { // this map, then m
+        return {m.a * a + m.c * b, m.b * a + m.d * b, m.a * c + m.c * d, m.b * c + m.d * d, m.a * e + m.c * f + m.e, m.b * e + m.d * f + m.f};
+    }
+    Vec2 apply(float x, float y) const { return {a * x + c * y + e, b * x + d * y + f}; }
+};
+
+/// Reads a transform attribute (translate, rotate, scale and matrix, in any number); false
+/// for anything else.
+bool readTransform(const std::string& t, Affine& out) {
+    Affine m;
+    const char* p = t.c_str();
+    while (*p) {
+        while (*p == ' ' || *p == ',') ++p;
+        if (!*p) break;
+        const char* name = p;
+        while (std::isalpha(static_cast<unsigned char>(*p))) ++p;
+        const std::string fn(name, static_cast<std::size_t>(p - name));
+        while (*p == ' ') ++p;
+        if (*p != '(') return false;
+        ++p;
+        float v[6];
+        int n = 0;
+        while (*p && *p != ')') {
+            while (*p == ' ' || *p == ',') ++p;
+            if (*p == ')') break;
+            char* end = nullptr;
+            const float x = std::strtof(p, &end);
+            if (end == p || n == 6) return false;
+            v[n++] = x;
+            p = end;
+        }
+        if (*p != ')') return false;
+        ++p;
+        Affine step;
+        if (fn == "translate" && (n == 1 || n == 2)) step.e = v[0], step.f = n == 2 ? v[1] : 0;
+        else if (fn == "scale" && (n == 1 || n == 2)) step.a = v[0], step.d = n == 2 ? v[1] : v[0];
+        else if (fn == "rotate" && (n == 1 || n == 3)) {
+            const float r = v[0] * 3.14159265f / 180.0f, cs = std::cos(r), sn = std::sin(r);
+            const Affine rot{cs, sn, -sn, cs, 0, 0};
+            if (n == 3) step = Affine{1, 0, 0, 1, -v[1], -v[2]}.then(rot).then(Affine{1, 0, 0, 1, v[1], v[2]});
+            else step = rot;
+        } else if (fn == "matrix" && n == 6) step = {v[0], v[1], v[2], v[3], v[4], v[5]};
+        else return false;
+        // Written left to right, applied right to left: the last one acts first.
+        m = step.then(m);
+    }
+    out = m;
+    return true;
+}
+
+/// Whether every shape of the document surely stays within the frame grown by `margin`, from
+/// what its markup says (its points, its transforms, its stroke's width and joins): then none
+/// paints beyond it and nothing needs drawing to tell. False whenever it cannot be sure (a style
+/// sheet, an arc, a reference to something drawn elsewhere): the drawing then tells.
+bool surelyInside(const std::string& text, const Frame& f, float margin) {
+    struct Paint {
+        bool stroke = false;
+        float width = 1;
+        bool roundJoins = false;
+        Affine place;
+    };
+    std::vector<Paint> stack{Paint{}};
+    bool sure = true, root = true;
+    int hidden = 0;
+    const float x0 = f.minX - margin, y0 = f.minY - margin, x1 = f.minX + f.width + margin, y1 = f.minY + f.height + margin;
+    scan(text, "<check>", [&](const Tag& t) {
+        if (!sure) return;
+        if (root) { // the <svg> element itself
+            root = false;
+            return;
+        }
+        if (t.closing) {
+            if (isReferenceOnly(t.name)) --hidden;
+            else if (t.name == "g" && stack.size() > 1) stack.pop_back();
+            return;
+        }
+        if (isReferenceOnly(t.name)) {
+            if (!t.selfClosing) ++hidden;
+            return;
+        }
+        if (hidden > 0 || t.name == "stop" || t.name == "title" || t.name == "desc" || t.name == "metadata") return;
+        if (t.find("style") || t.find("class") || t.find("stroke-miterlimit") || t.find("marker-start") || t.find("marker-mid") ||
+            t.find("marker-end")) {
+            sure = false;
+            return;
+        }
+        Paint paint = stack.back();
+        if (const std::string* tr = t.find("transform")) {
+            Affine own;
+            if (!readTransform(*tr, own)) {
+                sure = false;
+                return;
+            }
+            paint.place = own.then(paint.place);
+        }
+        if (const std::string* s = t.find("stroke")) paint.stroke = *s != "none";
+        paint.width = attr(t, "stroke-width", paint.width);
+        if (const std::string* j = t.find("stroke-linejoin")) paint.roundJoins = *j == "round" || *j == "bevel";
+        if (t.name == "g") {
+            if (!t.selfClosing) stack.push_back(paint);
+            return;
+        }
+        if (!isShape(t.name)) {
+            sure = false; // <use>, <image>, <text> and the like
+            return;
+        }
+        std::array<float, 4> b{0, 0, 0, 0};
+        bool any = false;
+        float grow = paint.stroke ? paint.width * 0.5f : 0;
+        if (t.name == "rect") {
+            const float x = attr(t, "x", 0), y = attr(t, "y", 0);
+            b = {x, y, x + attr(t, "width", 0), y + attr(t, "height", 0)}, any = true;
+            grow *= 1.5f; // a mitred corner reaches out by half the width times the square root of two
+        } else if (t.name == "circle" || t.name == "ellipse") {
+            const float cx = attr(t, "cx", 0), cy = attr(t, "cy", 0);
+            const float rx = t.name == "circle" ? attr(t, "r", 0) : attr(t, "rx", 0);
+            const float ry = t.name == "circle" ? rx : attr(t, "ry", 0);
+            b = {cx - rx, cy - ry, cx + rx, cy + ry}, any = true;
+        } else if (t.name == "line") {
+            b = {std::min(attr(t, "x1", 0), attr(t, "x2", 0)), std::min(attr(t, "y1", 0), attr(t, "y2", 0)),
+                 std::max(attr(t, "x1", 0), attr(t, "x2", 0)), std::max(attr(t, "y1", 0), attr(t, "y2", 0))};
+            any = true;
+            if (!paint.roundJoins) grow *= 2; // square caps
+        } else {
+            std::string d;
+            if (t.name == "path") {
+                if (const std::string* v = t.find("d")) d = *v;
+            } else if (const std::string* v = t.find("points")) {
+                d = "M" + *v;
+            }
+            if (!pathBounds(d, b, any)) {
+                sure = false;
+                return;
+            }
+            // Mitred joins reach out up to the miter limit (4) times half the width.
+            if (!paint.roundJoins) grow *= 4;
+        }
+        if (!any) return;
+        // The box grown by the stroke, carried to the frame's space by the transforms: its
+        // corners hold the shape.
+        const float lx0 = b[0] - grow, ly0 = b[1] - grow, lx1 = b[2] + grow, ly1 = b[3] + grow;
+        for (const Vec2 c : {paint.place.apply(lx0, ly0), paint.place.apply(lx1, ly0), paint.place.apply(lx0, ly1), paint.place.apply(lx1, ly1)})
+            if (c.x < x0 || c.y < y0 || c.x > x1 || c.y > y1) sure = false;
+    });
+    return sure;
+}
+
+} // namespace
+
 std::vector<std::string> shapesOutside(const std::string& text, const Frame& frame, const std::string& file) {
     const float tolerance = 2.5f, reach = 100; // a fortieth of a unit; looked for up to a unit beyond
     std::vector<std::string> out;
     auto any = [](const std::array<float, 4>& b) { return b[0] > 0 || b[1] > 0 || b[2] > 0 || b[3] > 0; };
+    // Most pictures say by their markup alone that they keep within the frame.
+    if (surelyInside(text, frame, tolerance)) return out;
     const auto all = beyond(text, frame, tolerance, reach);
     if (!any(all)) return out;
     unsigned sides = 0;
@@ -341,6 +572,46 @@ std::vector<std::string> shapesOutside(const std::string& text, const Frame& fra
                       " beyond the " + where + ")");
     }
     if (out.empty()) out.push_back(file + ": shapes leave the canvas");
+    return out;
+}
+
+std::string drawable(const std::string& text, const std::string& file) {
+    // SDL2_image's rasteriser reads a gradient of one stop as if it had 256 (past the end
+    // of its stops, a crash or garbage colours). A second copy of the stop paints the same
+    // single colour and is read safely. Inserted on the stop's own line, so that lines
+    // named in messages stay those of the file.
+    std::vector<std::pair<std::size_t, std::string>> inserts; // offset, markup
+    bool inGradient = false;
+    int stops = 0;
+    std::string lastStop;
+    scan(text, file, [&](const Tag& t) {
+        const bool gradient = t.name == "linearGradient" || t.name == "radialGradient";
+        if (gradient && !t.closing && !t.selfClosing) {
+            inGradient = true;
+            stops = 0;
+        } else if (gradient && t.closing) {
+            if (inGradient && stops == 1) inserts.emplace_back(t.begin, lastStop);
+            inGradient = false;
+        } else if (inGradient && t.name == "stop" && !t.closing) {
+            ++stops;
+            lastStop = "<stop";
+            for (const auto& [k, v] : t.attributes) {
+                const char q = v.find('"') == std::string::npos ? '"' : '\'';
+                lastStop += " " + k + "=" + q + v + q;
+            }
+            lastStop += "/>";
+        }
+    });
+    if (inserts.empty()) return text;
+    std::string out;
+    out.reserve(text.size() + inserts.size() * 64);
+    std::size_t at = 0;
+    for (const auto& [offset, markup] : inserts) {
+        out.append(text, at, offset - at);
+        out += markup;
+        at = offset;
+    }
+    out.append(text, at, std::string::npos);
     return out;
 }
 

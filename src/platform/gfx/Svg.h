@@ -74,6 +74,11 @@ bool renderPart(const std::string& text, const Frame& frame, int fullWidth, int 
 /// fortieth of a unit count as inside.
 std::vector<std::string> shapesOutside(const std::string& text, const Frame& frame, const std::string& file);
 
+/// The document as handed to the rasteriser: the same drawing, with the forms that the
+/// rasteriser misreads rewritten (a gradient of a single stop gets a copy of it). Lines stay
+/// where they are.
+std::string drawable(const std::string& text, const std::string& file);
+
 /// One line for each gradient written in a form that the rasteriser draws as a flat
 /// colour (coordinates as bare fractions of the bounding box) or each paint that
 /// names a gradient the document does not define.
