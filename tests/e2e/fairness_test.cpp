@@ -34,7 +34,7 @@ std::string eventsOf(const std::string& scene, const std::string& bot, int seed,
 }
 
 // The shipped levels: each is watched from the start to its boss, by both bots.
-const char* const kLevels[] = {"Jungle"};
+const char* const kLevels[] = {"Jungle", "Desert"};
 
 TEST(HumanBot, PlaysAlikeForASeedUnlikeThePlainBotAndMissesATapInTwenty) {
     const std::string a = eventsOf("Jungle", "--bot human", 7, 60), b = eventsOf("Jungle", "--bot human", 7, 60);
