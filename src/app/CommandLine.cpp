@@ -151,11 +151,20 @@ Options parseCommandLine(int argc, char** argv) {
             throw UsageError("unknown argument \"" + a + "\"");
         }
     }
+#ifdef __EMSCRIPTEN__
+    // A page is the game a player plays; the tests' headless runs are the native binary's.
+    // The page's event log goes to the browser's console (--events /dev/stdout).
+    if (o.headless) throw UsageError("--headless: not in a page (the native quarn runs headless)");
+    for (auto* f : {&o.inputFile, &o.screenshot})
+        if (!f->empty()) throw UsageError("--input and --screenshot need --headless");
+#endif
     if (o.headless) {
         if (!o.secondsGiven) throw UsageError("--headless needs --seconds");
     } else {
+#ifndef __EMSCRIPTEN__
         for (auto* f : {&o.inputFile, &o.eventsFile, &o.screenshot})
             if (!f->empty()) throw UsageError("--input, --events and --screenshot need --headless");
+#endif
         if (o.summary) throw UsageError("--summary needs --headless");
         if (!o.audioOut.empty() || !o.audioReport.empty()) throw UsageError("--audio-out and --audio-report need --headless");
     }

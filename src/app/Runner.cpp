@@ -22,6 +22,10 @@
 #include "player/PlayerCharacter.h"
 #include "weaving/FairnessCheck.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -288,34 +292,41 @@ public:
             if (Engine::GuiModule* g = Engine::GuiModule::current()) peakPictureBytes_ = std::max(peakPictureBytes_, g->pictureBytes());
             return inner();
         };
-        wo.frameCpu = [this](double s) { frameCpuMs_.push_back(static_cast<float>(s * 1000.0)); };
+        wo.frameCpu = [this](double cpu, double wall) {
+            frameCpuMs_.push_back(static_cast<float>(cpu * 1000.0));
+            frameWallMs_.push_back(static_cast<float>(wall * 1000.0));
+        };
     }
     /// One JSON line on standard error, if any frame was shown.
     void report() const {
         if (framesShown_ <= 0) return;
         const double cpu = cpuSeconds() - cpuBefore_;
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-        std::vector<float> sorted = frameCpuMs_;
-        float median = 0, p99 = 0;
-        if (!sorted.empty()) {
-            std::sort(sorted.begin(), sorted.end());
-            median = sorted[sorted.size() / 2];
-            p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
-        }
+        float median = 0, p99 = 0, wallMedian = 0, wallP99 = 0;
+        percentiles(frameCpuMs_, median, p99);
+        percentiles(frameWallMs_, wallMedian, wallP99);
         std::fprintf(stderr,
                      "{\"windowTiming\":{\"frames\":%lld,\"seconds\":%.2f,\"framesPerSecond\":%.1f,\"cpuMsPerFrame\":%.3f,"
-                     "\"mainThreadMedianMs\":%.3f,\"mainThreadP99Ms\":%.3f,\"peakRssMB\":%.1f,\"peakPictureMB\":%.1f}}\n",
+                     "\"mainThreadMedianMs\":%.3f,\"mainThreadP99Ms\":%.3f,\"frameWallMedianMs\":%.3f,\"frameWallP99Ms\":%.3f,"
+                     "\"peakRssMB\":%.1f,\"peakPictureMB\":%.1f}}\n",
                      framesShown_, wall, static_cast<double>(framesShown_) / std::max(wall, 1e-9),
-                     1000.0 * cpu / static_cast<double>(framesShown_), median, p99, peakRssMB(),
+                     1000.0 * cpu / static_cast<double>(framesShown_), median, p99, wallMedian, wallP99, peakRssMB(),
                      static_cast<double>(peakPictureBytes_) / (1024.0 * 1024.0));
     }
 
 private:
+    static void percentiles(std::vector<float> ms, float& median, float& p99) {
+        if (ms.empty()) return;
+        std::sort(ms.begin(), ms.end());
+        median = ms[ms.size() / 2];
+        p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    }
+
     double cpuBefore_;
     std::chrono::steady_clock::time_point start_;
     long long framesShown_ = 0;
     std::size_t peakPictureBytes_ = 0; ///< the most the pictures' pixels took at once
-    std::vector<float> frameCpuMs_;
+    std::vector<float> frameCpuMs_, frameWallMs_;
 };
 
 // --- the loops -----------------------------------------------------------------------------
@@ -384,9 +395,56 @@ int runInWindow(Session& s, const Options& o) {
     return rc;
 }
 
+#ifdef __EMSCRIPTEN__
+/// A run in a page: main returns once the first scene is up and the browser calls the
+/// frames, so what the frames use lives as long as the page.
+struct PageRun {
+    explicit PageRun(const Options& o) : options(o), session(options) {}
+    Options options;
+    Session session;
+    Bot bot;
+    long long frame = 0;
+    WindowTiming timing;
+};
+PageRun* pageRun = nullptr;
+
+int runInPage(const Options& o) {
+    InputScript script;
+    if (const int rc = setUp(o, script)) return rc;
+    pageRun = new PageRun(o);
+    PageRun& p = *pageRun;
+    if (const int rc = p.session.loadFirstScene(p.options)) return rc;
+    Engine::WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.sizeGiven = o.sizeGiven;
+    wo.seconds = o.secondsGiven ? o.seconds : 0;
+    if (o.bot) wo.beforeFrame = [&p] { p.bot.act(++p.frame); };
+    wo.afterFrame = [&p] { return !p.session.sceneFailed(); };
+    wo.ended = [&p] {
+        p.session.reportSceneFailure();
+        if (p.options.timing) p.timing.report();
+        std::fflush(nullptr);
+        EM_ASM({ if (Module.quarnStopped) Module.quarnStopped(); });
+    };
+    if (o.timing) p.timing.attach(wo);
+    return Engine::runWindowLoop(p.session.engine, p.session.gui, wo);
+}
+#endif
+
 } // namespace
 
+#ifdef __EMSCRIPTEN__
+/// The page asks for the frame times so far (--timing): one line on standard error.
+extern "C" EMSCRIPTEN_KEEPALIVE void quarn_report_timing() {
+    if (pageRun && pageRun->options.timing) pageRun->timing.report();
+}
+#endif
+
 int run(const Options& o) {
+#ifdef __EMSCRIPTEN__
+    return runInPage(o);
+#endif
     InputScript script;
     if (const int rc = setUp(o, script)) return rc;
     SoundRecording sound; // outlives the session, whose sound output it listens to

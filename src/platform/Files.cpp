@@ -10,6 +10,9 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace Quarn::Engine {
 namespace {
@@ -54,7 +57,11 @@ void Files::setDataDir(const std::string& dir) {
     dataDirRef() = dir;
 }
 
+#ifdef __EMSCRIPTEN__
+const char* Files::platformName() { return "WebGLPlayer"; }
+#else
 const char* Files::platformName() { return "Linux"; }
+#endif
 
 bool Files::exists(const std::string& path) {
     struct stat st;
@@ -184,6 +191,10 @@ bool Files::writeAtomic(const std::string& path, const void* data, std::size_t s
         ::fsync(dfd);
         ::close(dfd);
     }
+#ifdef __EMSCRIPTEN__
+    // A page's files live in memory: the page copies them out to the browser's storage.
+    EM_ASM({ if (Module.quarnPersist) Module.quarnPersist(); });
+#endif
     return true;
 }
 

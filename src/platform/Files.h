@@ -14,7 +14,7 @@ public:
     static void setDataDir(const std::string& dir);
     /// The directory separator of this platform.
     static char separator() { return '/'; }
-    /// Name of the running platform ("Linux").
+    /// Name of the running platform ("Linux", or "WebGLPlayer" in a page).
     static const char* platformName();
 
     static bool exists(const std::string& path);

@@ -8,7 +8,19 @@
 //       ...
 //   }
 //   startRoutine(Dying());
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The C++ library of Emscripten 3.1.6 (the page's build) has coroutines only in their
+// experimental namespace; its compiler takes them from there.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+} // namespace std
+#endif
 #include <exception>
 #include <utility>
 

@@ -9,7 +9,8 @@ namespace Quarn {
 
 bool QuitGame::desktop() {
     const char* p = Engine::Files::platformName();
-    return std::strcmp(p, "Android") != 0 && std::strcmp(p, "IPhonePlayer") != 0;
+    // A page cannot close its tab, so it has no quit button either.
+    return std::strcmp(p, "Android") != 0 && std::strcmp(p, "IPhonePlayer") != 0 && std::strcmp(p, "WebGLPlayer") != 0;
 }
 
 void QuitGame::start() {

@@ -168,6 +168,8 @@ TEST(JungleWindow, TheBotPlaysInAWindowThatClosesOnTime) {
     Result r = quarn("--scene Jungle --bot --seconds 2 --timing --data-dir '" + data + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("\"windowTiming\":{\"frames\":"), std::string::npos) << r.err;
+    // The wall time of the frames' update and drawing, which the page's figures are compared with.
+    EXPECT_NE(r.err.find("\"frameWallMedianMs\":"), std::string::npos) << r.err;
     // No error line on the way.
     EXPECT_EQ(r.err.find("quarn:"), std::string::npos) << r.err;
 }

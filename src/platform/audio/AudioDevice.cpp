@@ -103,7 +103,13 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(Mixer& mixer, std::string& 
     want.freq = kAudioSampleRate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
+#ifdef __EMSCRIPTEN__
+    // A page's sound is mixed on its main thread, between frames: a longer buffer rides out a
+    // slow frame without a gap.
+    want.samples = 2048;
+#else
     want.samples = 512;
+#endif
     std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(mixer, std::move(audio)));
     want.callback = fillBuffer;
     want.userdata = device.get();

@@ -3,15 +3,35 @@
 #include "platform/Log.h"
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 #include <utility>
 
 namespace Quarn::Engine {
 namespace {
 
+/// The display face: titles, buttons and the HUD (fonts-league-spartan, SIL Open Font Licence).
+constexpr const char* kDisplayPattern = "League Spartan:style=Bold";
+constexpr const char* kDisplayFamily = "League Spartan";
+
+#ifdef __EMSCRIPTEN__
+// A page has no fonts of its own: the faces come with its data, at the paths Debian gives
+// them, and no font configuration is asked.
+std::string findFont(const char*, const char* family) {
+    const char* file = std::string_view(family) == kDisplayFamily ? "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf" : "";
+    if (SDL_RWops* f = *file ? SDL_RWFromFile(file, "rb") : nullptr) {
+        SDL_RWclose(f);
+        return file;
+    }
+    return {};
+}
+void FcFini() {}
+#else
 /// The file of the face fontconfig matches to `pattern`, if its family begins with `family`
 /// (another family's metrics would move every layout).
 std::string findFont(const char* pattern, const char* family) {
@@ -35,10 +55,7 @@ std::string findFont(const char* pattern, const char* family) {
     FcPatternDestroy(pat);
     return out;
 }
-
-/// The display face: titles, buttons and the HUD (fonts-league-spartan, SIL Open Font Licence).
-constexpr const char* kDisplayPattern = "League Spartan:style=Bold";
-constexpr const char* kDisplayFamily = "League Spartan";
+#endif
 
 struct FontStore {
     bool ttfReady = false;

@@ -12,6 +12,9 @@
 #include "platform/window/Placement.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -236,30 +239,37 @@ public:
     /// Runs frames until the window is closed (the app-quit hooks run), its time is up or a
     /// quit button asked the app to close (the same), or afterFrame says stop (they do not).
     void run() {
-        long long framesRun = 0;
-        bool closed = false;
-        for (;;) {
-            Input::beginFrame();
-            if (!pollEvents() || (o_.seconds > 0 && clock_.sinceStart() >= o_.seconds)) {
-                closed = true; // the player closed the window, or as if they had
-                break;
-            }
-            if (o_.beforeFrame) o_.beforeFrame();
-            runFrame();
-            updateCursor();
-            if (o_.afterFrame && !o_.afterFrame()) break;
-            ++framesRun;
-            if (engine_.quitRequested()) {
-                closed = true;
-                break;
-            }
-            clock_.pace(display_.minimised());
+        while (step()) clock_.pace(display_.minimised());
+        finish();
+    }
+
+    /// One turn of the loop: the window's events, then the frame, drawn and shown. False when
+    /// the loop is over; finish() then ends it.
+    bool step() {
+        Input::beginFrame();
+        if (!pollEvents() || (o_.seconds > 0 && clock_.sinceStart() >= o_.seconds)) {
+            closed_ = true; // the player closed the window, or as if they had
+            return false;
         }
+        if (o_.beforeFrame) o_.beforeFrame();
+        runFrame();
+        updateCursor();
+        if (o_.afterFrame && !o_.afterFrame()) return false;
+        ++framesRun_;
+        if (engine_.quitRequested()) {
+            closed_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    /// After the last frame: the window's place kept, and the app-quit hooks if it was closed.
+    void finish() {
         remember();
-        if (closed) engine_.appQuit();
+        if (closed_ && !quitHooksRun_) engine_.appQuit();
         SDL_ShowCursor(SDL_ENABLE);
         const double ran = clock_.sinceStart();
-        if (ran > 0) Log::write("Window: " + std::to_string(framesRun) + " frames in " + std::to_string(ran).substr(0, 5) + " s");
+        if (ran > 0) Log::write("Window: " + std::to_string(framesRun_) + " frames in " + std::to_string(ran).substr(0, 5) + " s");
     }
 
 private:
@@ -285,9 +295,24 @@ private:
                     notePlace();
                     break;
                 case SDL_WINDOWEVENT_MOVED: notePlace(); break;
+#ifdef __EMSCRIPTEN__
+                case SDL_WINDOWEVENT_HIDDEN: pauseApp(); break; // the page's tab is in the background
+                case SDL_WINDOWEVENT_SHOWN:
+                    paused_ = false;
+                    Audio::setMuted(false);
+                    break;
+#endif
                 default: break;
                 }
                 break;
+#ifdef __EMSCRIPTEN__
+            case SDL_APP_TERMINATING:
+                // The page is closing, and no frame comes after this one: the app-quit hooks
+                // (which keep the progress) run now.
+                if (!quitHooksRun_) engine_.appQuit();
+                quitHooksRun_ = true;
+                break;
+#endif
             case SDL_CONTROLLERDEVICEADDED: pads_.open(e.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED:
                 pads_.close(e.cdevice.which);
@@ -314,10 +339,14 @@ private:
     void runFrame() {
         const double dt = clock_.frameTime();
         const double cpu0 = o_.frameCpu ? threadCpuSeconds() : 0.0;
+        const double wall0 = o_.frameCpu ? clock_.now() : 0.0;
         Audio::advance(dt);
         engine_.frame(dt);
+        // The update and the drawing; the present may wait for the display (natively) or
+        // return at once (in a page, where the browser shows the frame afterwards).
+        const double wall = o_.frameCpu ? clock_.now() - wall0 : 0.0;
         SDL_RenderPresent(display_.renderer());
-        if (o_.frameCpu) o_.frameCpu(threadCpuSeconds() - cpu0);
+        if (o_.frameCpu) o_.frameCpu(threadCpuSeconds() - cpu0, wall);
         clock_.presented();
     }
 
@@ -389,21 +418,58 @@ private:
     WindowPlace place_;
     bool paused_ = false, fullscreen_;
     bool cursorHidden_ = false;
+    bool closed_ = false;
+    bool quitHooksRun_ = false;
+    long long framesRun_ = 0;
     double lastMouseMove_ = -1e9;
 };
 
 } // namespace
+
+#ifdef __EMSCRIPTEN__
+namespace {
+/// The page's loop: what a native run keeps on its stack lives here, since the browser calls
+/// each frame after main has returned.
+struct PageLoop {
+    PageLoop(Runtime& engine, GuiModule& gui, const WindowOptions& o) : options(o), display(options) {
+        if (!display.ok()) return;
+        attached.emplace(gui, display.renderer());
+        loop.emplace(engine, gui, display, options);
+    }
+    WindowOptions options;
+    Display display;
+    std::optional<RendererAttached> attached;
+    std::optional<WindowLoop> loop;
+};
+
+void pageFrame(void* arg) {
+    auto* page = static_cast<PageLoop*>(arg);
+    if (page->loop->step()) return;
+    emscripten_cancel_main_loop();
+    page->loop->finish();
+    if (page->options.ended) page->options.ended();
+}
+} // namespace
+#endif
 
 int runWindowLoop(Runtime& engine, GuiModule& gui, const WindowOptions& o) {
     // One tap must act once: no mouse events made from touches, nor touches from the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+#ifdef __EMSCRIPTEN__
+    // The page lives as long as its tab: the loop is never freed. The browser paces the frames.
+    auto* page = new PageLoop(engine, gui, o);
+    if (!page->display.ok()) return 1;
+    emscripten_set_main_loop_arg(pageFrame, page, 0, 0);
+    return 0;
+#else
     const Display display(o);
     if (!display.ok()) return 1;
     const RendererAttached attached(gui, display.renderer());
     WindowLoop(engine, gui, display, o).run();
     return 0;
+#endif
 }
 
 } // namespace Quarn::Engine

@@ -29,14 +29,20 @@ struct WindowOptions {
     std::function<void()> beforeFrame;
     /// Called after every frame; false ends the loop (say, a scene failed to load).
     std::function<bool()> afterFrame;
-    /// When set, receives the CPU time of the main thread spent in each frame (the frame's
-    /// update, drawing and present), in seconds.
-    std::function<void(double)> frameCpu;
+    /// When set, receives what each frame cost, in seconds: the main thread's CPU time for its
+    /// update, drawing and present, and the wall time of its update and drawing (up to the
+    /// present, which may wait for the display).
+    std::function<void(double cpu, double wall)> frameCpu;
+    /// In a page, where runWindowLoop returns at once and the browser calls the frames:
+    /// called once the loop has ended.
+    std::function<void()> ended;
     /// Closes the window after this many seconds of real time (0: when the player closes it).
     double seconds = 0;
 };
 
-/// Opens the window and runs frames until it is closed: each frame reads the
+/// In a page (Emscripten) it opens the canvas's window, has the browser call the frames and
+/// returns 0 at once; `options` is copied, and what its functions use must outlive the page.
+/// Natively it opens the window and runs frames until it is closed: each frame reads the
 /// events into Input (after Input::beginFrame), advances the sound device by
 /// the frame's real time (Audio::advance) and runs Engine::frame, which draws. Returns 0, or 1 (with
 /// one line on standard error) if no window can be opened.
