@@ -340,14 +340,14 @@ bool saveScreenshotTo(const std::string& path) {
     return true;
 }
 
-/// Runs the frames of a headless run, 60 to a second of game time, and the app-quit hooks
-/// after them. Returns 0, or the exit status after one line on standard error.
 /// The bot the options ask for: its human mode draws from a stream of its own, seeded from the run's seed.
 Bot makeBot(const Options& o) {
     if (!o.humanBot) return Bot();
     return Bot((o.seedGiven ? o.seed : 0) ^ 0x68756d616e626f74ULL);
 }
 
+/// Runs the frames of a headless run, 60 to a second of game time, and the app-quit hooks
+/// after them. Returns 0, or the exit status after one line on standard error.
 int runHeadless(Session& s, const Options& o, InputScript& script) {
     using namespace Engine;
     Bot bot = makeBot(o);
@@ -402,7 +402,7 @@ struct PageRun {
     explicit PageRun(const Options& o) : options(o), session(options) {}
     Options options;
     Session session;
-    Bot bot;
+    Bot bot = makeBot(options);
     long long frame = 0;
     WindowTiming timing;
 };
