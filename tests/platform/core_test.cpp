@@ -758,12 +758,11 @@ TEST_F(CoreTest, ContentsStampChangesWithObjectsAndComponents) {
 TEST(Handles, TestLivenessOfDestroyedThings) {
     Handle<SceneObject> h;
     auto o = std::make_unique<SceneObject>("x");
-    const SceneObject* at = o.get();
     h.reset(o.get());
-    EXPECT_EQ(h.get(), at);
+    EXPECT_EQ(h.get(), o.get());
     o.reset();
     EXPECT_EQ(h.get(), nullptr);
-    // A new object in the same memory (the allocator hands the freed block back) is not mistaken for the old one.
+    // A new object in the freed memory is not mistaken for the old one.
     auto again = std::make_unique<SceneObject>("y");
     EXPECT_EQ(h.get(), nullptr);
 }
