@@ -13,11 +13,11 @@
 namespace Quarn::App {
 
 const char* usageLine() {
-    return "usage: quarn [--scene NAME] [--endless] [--data-dir DIR] [--seed N] [--size WxH] [--ads MODE] [--bot] "
+    return "usage: quarn [--scene NAME] [--endless] [--data-dir DIR] [--seed N] [--size WxH] [--ads MODE] [--bot [human]] "
            "[--seconds S] [--timing] [--renderer gl|software] [--assets DIR] [--unlocked POWERUP] | "
            "quarn --headless --seconds S [--scene NAME] [--endless] [--seed N] [--data-dir DIR] [--input FILE] "
-           "[--bot] [--events FILE] [--screenshot FILE.png] [--screenshot-at T] [--summary] [--timing] [--size WxH] [--ads MODE] "
-           "[--audio-out FILE.wav] [--audio-report FILE.json]";
+           "[--bot [human]] [--check-fairness] [--events FILE] [--screenshot FILE.png] [--screenshot-at T] [--summary] [--timing] "
+           "[--size WxH] [--ads MODE] [--audio-out FILE.wav] [--audio-report FILE.json]";
 }
 
 namespace {
@@ -103,7 +103,13 @@ Options parseCommandLine(int argc, char** argv) {
         } else if (a == "--input") {
             o.inputFile = value();
             if (o.inputFile.empty()) throw UsageError("--input: empty file name");
-        } else if (a == "--bot") o.bot = true;
+        } else if (a == "--bot") {
+            o.bot = true;
+            if (i + 1 < argc && std::strcmp(argv[i + 1], "human") == 0) {
+                o.humanBot = true;
+                ++i;
+            }
+        } else if (a == "--check-fairness") o.checkFairness = true;
         else if (a == "--events") {
             o.eventsFile = value();
             if (o.eventsFile.empty()) throw UsageError("--events: empty file name");

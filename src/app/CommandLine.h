@@ -17,6 +17,8 @@ struct Options {
     bool secondsGiven = false;
     std::string inputFile;
     bool bot = false;
+    bool humanBot = false;      ///< --bot human: the bot with a person's sight, reaction time and slips
+    bool checkFairness = false; ///< watch that what hurts comes into view in time ("unfair" events)
     std::string eventsFile;
     std::string screenshot;
     double screenshotAt = -1;   ///< seconds into the run; -1: at the end

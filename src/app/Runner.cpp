@@ -20,6 +20,7 @@
 #include "platform/services/ServicesModule.h"
 #include "platform/window/Window.h"
 #include "player/PlayerCharacter.h"
+#include "weaving/FairnessCheck.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -104,6 +105,7 @@ int setUp(const Options& o, InputScript& script) {
     Settings::reload();
     Random::seed(o.seedGiven ? o.seed : 0);
     Screen::setSize(o.width, o.height);
+    if (o.checkFairness) FairnessCheck::enabled = true;
 
     if (!o.inputFile.empty()) {
         try {
@@ -353,11 +355,17 @@ bool saveScreenshotTo(const std::string& path) {
     return true;
 }
 
+/// The bot the options ask for: its human mode draws from a stream of its own, seeded from the run's seed.
+Bot makeBot(const Options& o) {
+    if (!o.humanBot) return Bot();
+    return Bot((o.seedGiven ? o.seed : 0) ^ 0x68756d616e626f74ULL);
+}
+
 /// Runs the frames of a headless run, 60 to a second of game time, and the app-quit hooks
 /// after them. Returns 0, or the exit status after one line on standard error.
 int runHeadless(Session& s, const Options& o, InputScript& script) {
     using namespace Engine;
-    Bot bot;
+    Bot bot = makeBot(o);
     const long long frames = std::llround(o.seconds * 60.0);
     const long long shotFrame = o.screenshotAt >= 0 ? std::max<long long>(1, std::llround(o.screenshotAt * 60.0)) : -1;
     bool shotTaken = false;
@@ -391,7 +399,7 @@ int runInWindow(Session& s, const Options& o) {
     wo.sizeGiven = o.sizeGiven;
     wo.renderer = o.renderer;
     wo.seconds = o.secondsGiven ? o.seconds : 0;
-    Bot bot;
+    Bot bot = makeBot(o);
     long long windowFrame = 0;
     if (o.bot) wo.beforeFrame = [&] { bot.act(++windowFrame); };
     wo.afterFrame = [&] { return !s.sceneFailed(); };
@@ -410,7 +418,7 @@ struct PageRun {
     explicit PageRun(const Options& o) : options(o), session(options) {}
     Options options;
     Session session;
-    Bot bot;
+    Bot bot = makeBot(options);
     long long frame = 0;
     WindowTiming timing;
 };
