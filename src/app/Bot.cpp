@@ -1,8 +1,5 @@
 #include "app/Bot.h"
 
-#include "bosses/Boss.h"
-#include "combat/Damage.h"
-#include "combat/IDamageable.h"
 #include "persistence/LeftHandedToggle.h"
 #include "persistence/PersistantData.h"
 #include "platform/Runtime.h"
@@ -43,21 +40,10 @@ bool solid(const std::vector<Collider*>& found, const SceneObject& self) {
     return false;
 }
 
-/// Whether the component is something that can be hurt, other than the runner (and a boss, whose
-/// fight has rules of its own).
-bool hurtable(Component* c) {
-    return componentCast<IDamageable<float>>(c) && !componentCast<PlayerCharacter>(c) && !componentCast<Boss>(c);
-}
-
-/// A hostile thing (something that can be hurt) ahead of the runner within `range`, from `targets`
-/// (every object with such a component, in scene order).
-bool threatAhead(const std::vector<Handle<SceneObject>>& targets, Vec3 from, float range, float height, const SceneObject& self) {
-    for (auto& entry : targets) {
-        SceneObject* t = entry.get();
-        if (!t) continue;
-        SceneObject& o = *t;
-        if (!o.activeInHierarchy() || o.destroyPending() || &o == &self || o.isDescendantOf(&self)) continue;
-        Vec3 p = o.position();
+/// A hostile thing (something that can be hurt) ahead of the runner within `range`, from `targets`.
+bool threatAhead(const std::vector<Seen>& targets, Vec3 from, float range, float height) {
+    for (const Seen& t : targets) {
+        const Vec3 p = t.position;
         float dx = p.x - from.x, dy = p.y - from.y;
         if (dx < 0.3f || dx > range || std::fabs(dy) > height) continue;
         return true;
@@ -112,61 +98,53 @@ enum class Dodge { None, Jump, Slide };
 
 /// Looks for things that hurt on contact (hazards, enemy shots, charging enemies)
 /// coming up within `reach` in front of the runner, and says how to get past.
-/// `hazards`: every object with a Damage component, in scene order.
-Dodge hazardAhead(const std::vector<Handle<SceneObject>>& hazards, const SceneObject& self, Vec3 p, float foot, float reach) {
-    for (auto& entry : hazards) {
-        const SceneObject* t = entry.get();
-        if (!t) continue;
-        const SceneObject& o = *t;
-        if (!o.activeInHierarchy() || o.destroyPending() || &o == &self || o.isDescendantOf(&self)) continue;
-        if (o.compareTag("Shot") || o.compareTag("HealthDrop") || o.compareTag("Powerup")) continue;
-        const Damage* d = o.getComponent<Damage>();
-        if (!d || d->damage <= 0 || d->flag || d->immune.refersTo(&self)) continue;
-        const Vec3 h = o.position();
+Dodge hazardAhead(const std::vector<Seen>& carriers, Vec3 p, float foot, float reach) {
+    for (const Seen& o : carriers) {
+        if (o.shot || o.healthDrop || o.powerup) continue;
+        if (o.damage <= 0 || o.spent || o.sparesRunner) continue;
+        const Vec3 h = o.position;
         if (h.x - p.x < 0.2f || h.x - p.x > reach) continue;
-        // Its extent from its colliders.
-        float bottom = h.y, top = h.y;
-        bool any = false;
-        for (auto* c : o.getComponents<Collider>()) {
-            if (!c->isEnabled()) continue;
-            const Vec3 s = o.lossyScale();
-            float half = 0.5f;
-            if (auto* b = componentCast<const BoxCollider2D>(c)) half = b->size.y * 0.5f * std::fabs(s.y);
-            else if (auto* cc = componentCast<const CircleCollider2D>(c)) half = cc->radius * std::fabs(s.y);
-            const float cy = h.y + c->offset.y * s.y;
-            bottom = any ? std::min(bottom, cy - half) : cy - half;
-            top = any ? std::max(top, cy + half) : cy + half;
-            any = true;
-        }
-        if (!any) continue;
-        if (top < foot - 0.1f || bottom > foot + 3.0f) continue; // above the jump or below the feet
+        if (!o.extent) continue;
+        if (o.top < foot - 0.1f || o.bottom > foot + 3.0f) continue; // above the jump or below the feet
         // High enough to pass under while sliding: slide; otherwise jump over it.
-        return bottom > foot + 0.85f ? Dodge::Slide : Dodge::Jump;
+        return o.bottom > foot + 0.85f ? Dodge::Slide : Dodge::Jump;
     }
     return Dodge::None;
 }
 
 } // namespace
 
-void Bot::refreshWatchLists() {
-    if (watchStamp_ == Scene::contentsStamp()) return;
-    watchStamp_ = Scene::contentsStamp();
-    hazards_.clear();
-    targets_.clear();
-    for (auto& up : SceneManager::activeScene().objects()) {
-        SceneObject& o = *up;
-        if (o.getComponent<Damage>()) hazards_.emplace_back(&o);
-        for (auto& c : o.components())
-            if (hurtable(c.get())) {
-                targets_.emplace_back(&o);
-                break;
-            }
-    }
+Bot::Bot(std::optional<std::uint64_t> humanSeed) : sight_(humanSeed.has_value()), random_(humanSeed.value_or(0)) {
+    if (humanSeed) drawSlip();
+}
+
+bool Bot::earlyGap(const SceneObject& self, Vec3 p, float foot) const {
+    // The ground under the feet ahead, every quarter unit: where it ends and where it goes on.
+    constexpr float kStep = 0.25f, kLook = 9.0f;
+    std::vector<Physics2D::Circle> probes;
+    for (float dx = 0.25f; dx <= kLook; dx += kStep) probes.push_back({{p.x + dx, foot - 0.15f}, 0.12f});
+    const auto found = Physics2D::overlapCirclesAll(probes, LayerMask{0xffffffffu});
+    std::size_t i = 0;
+    while (i < found.size() && solid(found[i], self)) ++i;
+    if (i == 0 || i == found.size()) return false; // no ground just ahead, or no gap in sight
+    std::size_t j = i;
+    while (j < found.size() && !solid(found[j], self)) ++j;
+    if (j == found.size()) return false; // the far side out of sight: no early jump
+    const float edge = 0.25f + kStep * static_cast<float>(i), width = kStep * static_cast<float>(j - i);
+    // A jump carries the runner about 7.9 units on level ground; it should land a unit past the far edge.
+    const float takeoff = std::min(kEarlyJump, 7.0f - width);
+    return takeoff >= 1.3f && edge <= takeoff;
+}
+
+void Bot::drawSlip() {
+    // Within four standard deviations: a person's worst slips, not a stray draw's.
+    slip_ = static_cast<float>(std::clamp(random_.normal(0.0, kSlip), -4 * kSlip, 4 * kSlip));
 }
 
 bool Bot::releaseDue(long long frame) {
     if (releaseFrame_ >= 0 && frame >= releaseFrame_) {
-        Input::touchUp(finger_, touchAt_);
+        if (touching_) Input::touchUp(finger_, touchAt_);
+        touching_ = false;
         releaseFrame_ = -1;
         return true;
     }
@@ -176,11 +154,17 @@ bool Bot::releaseDue(long long frame) {
 void Bot::tap(Vec2 pos, long long frame, const char* why) {
     if (releaseFrame_ >= 0) return; // one finger at a time, as a person taps
     ++finger_;
-    Input::touchDown(finger_, pos);
+    // A person's finger: now and then the tap does not register (the finger is busy all the same).
+    const bool missed = sight_.human() && random_.value() < kMissRate;
+    if (sight_.human()) drawSlip();
+    if (!missed) Input::touchDown(finger_, pos);
+    else missedAt_ = frame;
+    touching_ = !missed;
     touchAt_ = pos;
     releaseFrame_ = frame + 2;
     last_ = why;
-    EventLog::record("bot", {{"action", std::string(why)}});
+    if (missed) EventLog::record("bot", {{"action", std::string(why)}, {"missed", true}});
+    else EventLog::record("bot", {{"action", std::string(why)}});
 }
 
 bool Bot::pressWidgetOf(const std::string& objectName, long long frame, const char* why) {
@@ -247,6 +231,16 @@ void Bot::actOnMenu(long long frame) {
 }
 
 void Bot::act(long long frame) {
+    // A person keeps looking whatever the finger does.
+    if (PlayerCharacter* runner = PlayerCharacter::player.get()) sight_.observe(frame, &runner->object());
+    else sight_.observe(frame, nullptr);
+    // A tap that did not take is seen for what it was a reaction time later: it may be tried again.
+    if (missedAt_ >= 0 && frame >= missedAt_ + BotSight::kReaction) {
+        nextJump_ = std::min(nextJump_, frame);
+        nextSlide_ = std::min(nextSlide_, frame);
+        nextShot_ = std::min(nextShot_, frame);
+        missedAt_ = -1;
+    }
     // A finger lifted this frame still heads the touch list, so a new tap now
     // would not be the frame's first touch: wait a frame.
     if (releaseDue(frame) || releaseFrame_ >= 0) return;
@@ -333,9 +327,16 @@ void Bot::act(long long frame) {
     auto shootTap = [&] { return offButtons(shootAt, actX0, actX1, 0, midY - 1); };
 
     SceneObject& self = pc->object();
-    const Vec3 p = self.position();
+    Vec3 p = self.position();
     Vec2 v{5, 0};
     if (auto* rb = self.getComponent<Rigidbody2D>()) v = rb->velocity();
+    // The human mode acts as if it were a moment later (a tap early) or earlier (late).
+    const float early = sight_.human() ? slip_ : 0.0f;
+    if (early != 0) {
+        p.x += v.x * early * Time::timeScale();
+        p.y += v.y * early * Time::timeScale();
+    }
+    sight_.look(self, early);
     const float speed = std::max(v.x, 3.0f);
     const bool grounded = pc->grounded();
     powerups_.sawGround(grounded);
@@ -351,8 +352,8 @@ void Bot::act(long long frame) {
     // A boss on screen: its fight has rules of its own for what hurts and for shooting.
     float slideLeft = 0;
     if (auto* anim = self.getComponent<Animator>(); anim && anim->stateName() == "Sliding")
-        slideLeft = std::max(0.0f, BotBoss::kSlideTime - anim->stateTime());
-    const BotBoss::Plan fight = boss_.plan(self, p, v, foot, grounded, slideLeft);
+        slideLeft = std::max(0.0f, BotBoss::kSlideTime - anim->stateTime() - early);
+    const BotBoss::Plan fight = boss_.plan(sight_, self, p, v, foot, grounded, slideLeft);
 
     if (BotDesert::here()) {
         if (auto t = desert_.decide(frame, BotDesert::View{pc, grounded, jumpAt})) {
@@ -378,9 +379,12 @@ void Bot::act(long long frame) {
             if (solid(found[i], self)) gap = false;
         bool step = solid(found[groundProbes], self);
         bool head = solid(found[groundProbes + 1], self);
-        if (gap || step) {
+        // A person does not leave a gap's jump to the last moment: where the far side is near
+        // enough, the jump comes with room for a second try should the tap not take.
+        const bool earlyJump = !gap && !step && sight_.human() && earlyGap(self, p, foot);
+        if (gap || step || earlyJump) {
             nextJump_ = frame + 20;
-            tap(jumpTap(), frame, gap ? "jump gap" : "jump obstacle");
+            tap(jumpTap(), frame, earlyJump ? "jump gap early" : gap ? "jump gap" : "jump obstacle");
             return;
         }
         if (head && frame >= nextSlide_) {
@@ -399,8 +403,7 @@ void Bot::act(long long frame) {
             return;
         }
         // Something that hurts coming up: over it or under it.
-        refreshWatchLists();
-        switch (fight.engaged ? Dodge::None : hazardAhead(hazards_, self, p, foot, 1.2f + 0.3f * speed)) {
+        switch (fight.engaged ? Dodge::None : hazardAhead(sight_.carriers(), p, foot, 1.2f + 0.3f * speed)) {
         case Dodge::Jump:
             nextJump_ = frame + 20;
             tap(jumpTap(), frame, "jump hazard");
@@ -418,8 +421,7 @@ void Bot::act(long long frame) {
     // A dodge of the boss's attacks due within a tap's time keeps the finger free.
     if (fight.engaged && fight.holdFire) return;
     if (powerups_.watching()) {
-        refreshWatchLists();
-        BotPowerups::View view{&self, p, v, foot, grounded, jumpAt, {actX, H * 0.75f}, &targets_, &hazards_,
+        BotPowerups::View view{&self, p, v, foot, grounded, jumpAt, {actX, H * 0.75f}, &sight_.targets(), &sight_.carriers(),
                                [&self](Vec2 c, float r) { return solid(Physics2D::overlapCircleAll(c, r, LayerMask{0xffffffffu}), self); }};
         if (auto t = powerups_.decide(frame, view)) {
             tap(t->at, frame, t->why);
@@ -433,8 +435,7 @@ void Bot::act(long long frame) {
         }
         return;
     }
-    if (frame >= nextShot_) refreshWatchLists();
-    if (frame >= nextShot_ && threatAhead(targets_, p, 11.0f, 2.5f, self)) {
+    if (frame >= nextShot_ && threatAhead(sight_.targets(), p, 11.0f, 2.5f)) {
         nextShot_ = frame + 12;
         tap(shootTap(), frame, "shoot");
     }

@@ -1,9 +1,6 @@
 #include "app/BotBoss.h"
 
-#include "bosses/Boss.h"
-#include "combat/Damage.h"
 #include "platform/Runtime.h"
-#include "platform/physics/Physics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,51 +32,18 @@ constexpr float kAirTime = 2.0f * BotBoss::kJumpSpeed / BotBoss::kGravity;
 
 } // namespace
 
-void BotBoss::refresh() {
-    if (stamp_ == Scene::contentsStamp()) return;
-    stamp_ = Scene::contentsStamp();
-    hazards_.clear();
-    for (auto& up : SceneManager::activeScene().objects())
-        if (up->getComponent<Damage>()) hazards_.emplace_back(up.get());
-}
-
-std::vector<BotBoss::Threat> BotBoss::threats(const SceneObject& self, Vec3 p, Vec2 v, float foot) const {
+std::vector<BotBoss::Threat> BotBoss::threats(const BotSight& sight, Vec3 p, Vec2 v, float foot) {
     std::vector<Threat> out;
-    for (auto& entry : hazards_) {
-        const SceneObject* o = entry.get();
-        if (!o || !o->activeInHierarchy() || o->destroyPending() || o == &self || o->isDescendantOf(&self)) continue;
-        if (o->compareTag("Shot") || o->compareTag("HealthDrop") || o->compareTag("Powerup")) continue;
-        const Damage* d = o->getComponent<Damage>();
-        if (!d || d->damage <= 0 || d->flag || d->immune.refersTo(&self)) continue;
-        const Vec3 h = o->position();
+    for (const Seen& o : sight.carriers()) {
+        if (o.shot || o.healthDrop || o.powerup) continue;
+        if (o.damage <= 0 || o.spent || o.sparesRunner) continue;
+        const Vec3 h = o.position;
         if (h.x - p.x > kSeeAhead || h.x - p.x < -kSeeBehind) continue;
-        // Its extent, from its colliders.
-        float bottom = 0, top = 0, half = 0;
-        bool any = false;
-        for (auto* c : o->getComponents<Collider>()) {
-            if (!c->isEnabled()) continue;
-            const Vec3 s = o->lossyScale();
-            float hx = 0.5f, hy = 0.5f;
-            if (auto* b = componentCast<const BoxCollider2D>(c)) {
-                hx = b->size.x * 0.5f * std::fabs(s.x);
-                hy = b->size.y * 0.5f * std::fabs(s.y);
-            } else if (auto* cc = componentCast<const CircleCollider2D>(c)) {
-                hx = hy = cc->radius * std::fabs(s.y);
-            }
-            const float cy = h.y + c->offset.y * s.y;
-            bottom = any ? std::min(bottom, cy - hy) : cy - hy;
-            top = any ? std::max(top, cy + hy) : cy + hy;
-            half = std::max(half, hx);
-            any = true;
-        }
-        if (!any) continue;
-        // How it moves: its own body or the body it belongs to.
-        Vec2 hv{0, 0};
-        bool falls = false;
-        if (const Rigidbody2D* rb = o->getComponentInParent<Rigidbody2D>()) {
-            hv = rb->velocity();
-            falls = rb->bodyType == BodyType::Dynamic && rb->gravityScale > 0;
-        }
+        if (!o.extent) continue;
+        const float half = o.halfX;
+        // How it moves.
+        const Vec2 hv = o.velocity;
+        const bool falls = o.falls;
         const float closing = v.x - hv.x;
         const float gap = h.x - p.x;
         Threat t;
@@ -93,8 +57,8 @@ std::vector<BotBoss::Threat> BotBoss::threats(const SceneObject& self, Vec3 p, V
             continue; // not coming nearer
         }
         if (t.exit < 0) continue; // behind the runner already
-        t.bottom = bottom - foot;
-        t.top = top - foot;
+        t.bottom = o.bottom - foot;
+        t.top = o.top - foot;
         t.vy = hv.y;
         t.falls = falls && (t.bottom > 0.05f || std::fabs(hv.y) > 0.05f);
         out.push_back(t);
@@ -102,34 +66,25 @@ std::vector<BotBoss::Threat> BotBoss::threats(const SceneObject& self, Vec3 p, V
     return out;
 }
 
-BotBoss::Plan BotBoss::plan(const SceneObject& self, Vec3 p, Vec2 v, float foot, bool grounded, float slideLeft) {
+BotBoss::Plan BotBoss::plan(const BotSight& sight, const SceneObject& self, Vec3 p, Vec2 v, float foot, bool grounded,
+                            float slideLeft) {
     Plan out;
-    Boss* boss = Boss::ins.get();
-    if (!boss) return out;
-    const float bx = boss->object().position().x;
+    const SeenBoss& boss = sight.boss();
+    if (!boss.there) return out;
+    const float bx = boss.position.x;
     if (bx - p.x > kSeeAhead || bx - p.x < -kSeeBehind) return out;
     out.engaged = true;
     // The bar shows and is not empty, and a shot from the gun's height would meet the body.
-    out.shoot = boss->isActivated() && boss->health() > 0;
+    out.shoot = boss.activated && boss.health > 0;
     if (out.shoot) {
         const SceneObject* gun = self.findChild("ShotSpawn");
-        const float gunY = gun ? gun->position().y : p.y + 0.5f;
-        float bottom = 0, top = 0;
-        bool any = false;
-        for (Collider* c : boss->object().getComponents<Collider>()) {
-            const auto* b = componentCast<BoxCollider2D>(c);
-            if (!b || !c->isEnabled()) continue;
-            const float cy = boss->object().position().y + b->offset.y, half = b->size.y * 0.5f;
-            bottom = any ? std::min(bottom, cy - half) : cy - half;
-            top = any ? std::max(top, cy + half) : cy + half;
-            any = true;
-        }
-        if (any && (gunY < bottom + 0.1f || gunY > top - 0.1f)) out.shoot = false;
+        float gunY = gun ? gun->position().y : p.y + 0.5f;
+        if (sight.human()) gunY += p.y - self.position().y; // where the gun will be when the tap lands
+        if (boss.box && (gunY < boss.bottom + 0.1f || gunY > boss.top - 0.1f)) out.shoot = false;
     }
     if (!grounded) return out;
 
-    refresh();
-    const std::vector<Threat> ts = threats(self, p, v, foot);
+    const std::vector<Threat> ts = threats(sight, p, v, foot);
     if (ts.empty()) return out;
 
     // The runner's body over time under a plan: its feet and its height at time t.

@@ -5,10 +5,9 @@
 // with a jump timed so that the whole arc stays clear of what follows, or
 // under them with a slide; and it shoots the boss while its health bar shows
 // and is not empty, keeping the finger free when a dodge is due.
-#include "platform/Live.h"
+#include "app/BotSight.h"
 #include "platform/Math.h"
 
-#include <cstdint>
 #include <vector>
 
 namespace Quarn::Engine {
@@ -27,9 +26,10 @@ public:
         bool shoot = false;    ///< the boss is there to be hit
     };
 
-    /// Looks at the scene. `self` is the runner, `p` its position, `v` its velocity, `foot` the
-    /// height of its feet, `slideLeft` the seconds its slide has still to run (0: not sliding).
-    Plan plan(const Engine::SceneObject& self, Engine::Vec3 p, Engine::Vec2 v, float foot, bool grounded, float slideLeft);
+    /// Looks at what `sight` knows. `self` is the runner, `p` its position, `v` its velocity, `foot`
+    /// the height of its feet, `slideLeft` the seconds its slide has still to run (0: not sliding).
+    Plan plan(const BotSight& sight, const Engine::SceneObject& self, Engine::Vec3 p, Engine::Vec2 v, float foot, bool grounded,
+              float slideLeft);
 
     /// The runner's shape and reach as the plans model them.
     static constexpr float kHeight = 1.5f;       ///< standing, feet to head
@@ -48,11 +48,7 @@ private:
         float vy = 0;               ///< falling things: their vertical speed ...
         bool falls = false;         ///< ... and whether gravity pulls them down to the ground
     };
-    void refresh();
-    std::vector<Threat> threats(const Engine::SceneObject& self, Engine::Vec3 p, Engine::Vec2 v, float foot) const;
-
-    std::uint64_t stamp_ = 0;
-    std::vector<Engine::Handle<Engine::SceneObject>> hazards_;
+    static std::vector<Threat> threats(const BotSight& sight, Engine::Vec3 p, Engine::Vec2 v, float foot);
 };
 
 } // namespace Quarn::App

@@ -31,15 +31,13 @@ int shownNumber(const UIText& t) {
     return n;
 }
 
-/// Things of interest ahead of the runner: within `range` to the right and `height` up or down.
-int countAhead(const std::vector<Handle<SceneObject>>& list, const SceneObject& self, Vec3 p, float range, float height,
-               const char* tag = nullptr) {
+/// Things of interest ahead of the runner: within `range` to the right and `height` up or down
+/// (with `enemyShots`, only enemy shots).
+int countAhead(const std::vector<Seen>& list, Vec3 p, float range, float height, bool enemyShots = false) {
     int n = 0;
-    for (const auto& h : list) {
-        const SceneObject* o = h.get();
-        if (!o || !o->activeInHierarchy() || o->destroyPending() || o == &self || o->isDescendantOf(&self)) continue;
-        if (tag && !o->compareTag(tag)) continue;
-        const Vec3 q = o->position();
+    for (const Seen& o : list) {
+        if (enemyShots && !o.enemyShot) continue;
+        const Vec3 q = o.position;
         const float dx = q.x - p.x;
         if (dx < 0.3f || dx > range || std::fabs(q.y - p.y) > height) continue;
         ++n;
@@ -118,16 +116,16 @@ std::optional<BotPowerups::Tap> BotPowerups::decide(long long frame, const View&
     if (frame < nextFire_ || !v.targets || !v.hazards) return std::nullopt;
     if (dynamic_cast<const Shield*>(chosen)) {
         if (shieldRaised(self)) return std::nullopt;
-        const bool shotComing = countAhead(*v.hazards, self, v.position, 9.0f, 3.0f, "EnemyShot") > 0;
-        const bool enemyNear = countAhead(*v.targets, self, v.position, 6.0f, 2.5f) > 0;
+        const bool shotComing = countAhead(*v.hazards, v.position, 9.0f, 3.0f, true) > 0;
+        const bool enemyNear = countAhead(*v.targets, v.position, 6.0f, 2.5f) > 0;
         if (!shotComing && !enemyNear) return std::nullopt;
         nextFire_ = frame + 60;
         return Tap{v.powerupAt, "raise shield"};
     }
     if (dynamic_cast<const Bullettime*>(chosen)) {
         if (Time::timeScale() < 1) return std::nullopt; // already slowed
-        const int coming = countAhead(*v.targets, self, v.position, 11.0f, 3.0f) +
-                           countAhead(*v.hazards, self, v.position, 9.0f, 3.0f, "EnemyShot");
+        const int coming = countAhead(*v.targets, v.position, 11.0f, 3.0f) +
+                           countAhead(*v.hazards, v.position, 9.0f, 3.0f, true);
         if (coming < 3) return std::nullopt;
         nextFire_ = frame + 120;
         return Tap{v.powerupAt, "slow time"};

@@ -4,6 +4,7 @@
 // chosen, raises the shield when shots or enemies come at it, slows time when
 // many come at once, and with the double jump chosen jumps again in the air
 // over a drop it would not clear.
+#include "app/BotSight.h"
 #include "platform/Live.h"
 #include "platform/Math.h"
 
@@ -36,8 +37,8 @@ public:
         float foot = 0;          ///< just below the runner's lowest collider
         bool grounded = false;
         Engine::Vec2 jumpAt, powerupAt; ///< where it taps to jump and to fire
-        const std::vector<Engine::Handle<Engine::SceneObject>>* targets = nullptr; ///< things that can be hurt
-        const std::vector<Engine::Handle<Engine::SceneObject>>* hazards = nullptr; ///< things that hurt on contact
+        const std::vector<Seen>* targets = nullptr; ///< things that can be hurt
+        const std::vector<Seen>* hazards = nullptr; ///< things that hurt on contact
         std::function<bool(Engine::Vec2 centre, float radius)> solidAt; ///< terrain there
     };
 

@@ -13,11 +13,11 @@
 namespace Quarn::App {
 
 const char* usageLine() {
-    return "usage: quarn [--scene NAME] [--endless] [--data-dir DIR] [--seed N] [--size WxH] [--ads MODE] [--bot] "
-           "[--seconds S] [--timing] [--assets DIR] [--unlocked POWERUP] | "
+    return "usage: quarn [--scene NAME] [--endless] [--data-dir DIR] [--seed N] [--size WxH] [--ads MODE] [--bot [human]] "
+           "[--seconds S] [--timing] [--renderer gl|software] [--assets DIR] [--unlocked POWERUP] | "
            "quarn --headless --seconds S [--scene NAME] [--endless] [--seed N] [--data-dir DIR] [--input FILE] "
-           "[--bot] [--events FILE] [--screenshot FILE.png] [--screenshot-at T] [--summary] [--timing] [--size WxH] [--ads MODE] "
-           "[--audio-out FILE.wav] [--audio-report FILE.json]";
+           "[--bot [human]] [--check-fairness] [--events FILE] [--screenshot FILE.png] [--screenshot-at T] [--summary] [--timing] "
+           "[--size WxH] [--ads MODE] [--audio-out FILE.wav] [--audio-report FILE.json]";
 }
 
 namespace {
@@ -103,7 +103,13 @@ Options parseCommandLine(int argc, char** argv) {
         } else if (a == "--input") {
             o.inputFile = value();
             if (o.inputFile.empty()) throw UsageError("--input: empty file name");
-        } else if (a == "--bot") o.bot = true;
+        } else if (a == "--bot") {
+            o.bot = true;
+            if (i + 1 < argc && std::strcmp(argv[i + 1], "human") == 0) {
+                o.humanBot = true;
+                ++i;
+            }
+        } else if (a == "--check-fairness") o.checkFairness = true;
         else if (a == "--events") {
             o.eventsFile = value();
             if (o.eventsFile.empty()) throw UsageError("--events: empty file name");
@@ -125,6 +131,11 @@ Options parseCommandLine(int argc, char** argv) {
         } else if (a == "--unlocked") {
             o.unlocked = value();
             if (!safeName(o.unlocked)) throw UsageError("--unlocked: not a powerup name: \"" + o.unlocked + "\"");
+        }
+        else if (a == "--renderer") {
+            o.renderer = value();
+            if (o.renderer != "gl" && o.renderer != "software")
+                throw UsageError("--renderer: expected gl or software, got \"" + o.renderer + "\"");
         }
         else if (a == "--ads") {
             o.ads = value();
@@ -162,6 +173,7 @@ Options parseCommandLine(int argc, char** argv) {
         if (o.summary) throw UsageError("--summary needs --headless");
         if (!o.audioOut.empty() || !o.audioReport.empty()) throw UsageError("--audio-out and --audio-report need --headless");
     }
+    if (o.headless && !o.renderer.empty()) throw UsageError("--renderer needs a window (headless runs draw in software)");
     if (!o.screenshot.empty()) {
         if (o.screenshot.size() < 5 || o.screenshot.substr(o.screenshot.size() - 4) != ".png")
             throw UsageError("--screenshot: expected a file name ending in .png");

@@ -17,6 +17,8 @@ struct Options {
     bool secondsGiven = false;
     std::string inputFile;
     bool bot = false;
+    bool humanBot = false;      ///< --bot human: the bot with a person's sight, reaction time and slips
+    bool checkFairness = false; ///< watch that what hurts comes into view in time ("unfair" events)
     std::string eventsFile;
     std::string screenshot;
     double screenshotAt = -1;   ///< seconds into the run; -1: at the end
@@ -25,6 +27,7 @@ struct Options {
     bool sizeGiven = false;     ///< --size: a window of that size, whatever was remembered
     std::string assetDir;
     bool timing = false;        ///< print the run's costs (wall time, frame cost, memory) on standard error
+    std::string renderer;       ///< a window's drawing: gl or software (empty: chosen at start)
     std::string ads;            ///< normal, fail, unready, skip or finish (the local ad service)
     std::string unlocked;       ///< a powerup to hand to the unlock scene, as a beaten boss does
     std::string audioOut;       ///< headless: the master mix of the whole run, a 48 kHz stereo float WAV file

@@ -20,6 +20,7 @@
 #include "platform/services/ServicesModule.h"
 #include "platform/window/Window.h"
 #include "player/PlayerCharacter.h"
+#include "weaving/FairnessCheck.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -104,6 +105,7 @@ int setUp(const Options& o, InputScript& script) {
     Settings::reload();
     Random::seed(o.seedGiven ? o.seed : 0);
     Screen::setSize(o.width, o.height);
+    if (o.checkFairness) FairnessCheck::enabled = true;
 
     if (!o.inputFile.empty()) {
         try {
@@ -276,6 +278,14 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
+/// Text for a JSON string: quotes, backslashes and control characters left out.
+std::string jsonText(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) out += c;
+    return out;
+}
+
 /// --timing in a window: the process's CPU time per frame shown, the main thread's (update,
 /// drawing, present; apart from the threads a software OpenGL driver rasterises on), and the
 /// peak memory.
@@ -287,12 +297,17 @@ public:
         auto inner = wo.afterFrame;
         wo.afterFrame = [this, inner] {
             ++framesShown_;
+            if (Engine::GuiModule* g = Engine::GuiModule::current(); g && g->drewFrame()) ++framesDrawn_;
             if (Engine::GuiModule* g = Engine::GuiModule::current()) peakPictureBytes_ = std::max(peakPictureBytes_, g->pictureBytes());
             return inner();
         };
         wo.frameCpu = [this](double cpu, double wall) {
             frameCpuMs_.push_back(static_cast<float>(cpu * 1000.0));
             frameWallMs_.push_back(static_cast<float>(wall * 1000.0));
+        };
+        wo.rendererChosen = [this](const std::string& name, const std::string& why) {
+            renderer_ = name;
+            rendererWhy_ = why;
         };
     }
     /// One JSON line on standard error, if any frame was shown.
@@ -304,12 +319,12 @@ public:
         percentiles(frameCpuMs_, median, p99);
         percentiles(frameWallMs_, wallMedian, wallP99);
         std::fprintf(stderr,
-                     "{\"windowTiming\":{\"frames\":%lld,\"seconds\":%.2f,\"framesPerSecond\":%.1f,\"cpuMsPerFrame\":%.3f,"
+                     "{\"windowTiming\":{\"frames\":%lld,\"framesDrawn\":%lld,\"seconds\":%.2f,\"framesPerSecond\":%.1f,\"cpuMsPerFrame\":%.3f,"
                      "\"mainThreadMedianMs\":%.3f,\"mainThreadP99Ms\":%.3f,\"frameWallMedianMs\":%.3f,\"frameWallP99Ms\":%.3f,"
-                     "\"peakRssMB\":%.1f,\"peakPictureMB\":%.1f}}\n",
-                     framesShown_, wall, static_cast<double>(framesShown_) / std::max(wall, 1e-9),
+                     "\"peakRssMB\":%.1f,\"peakPictureMB\":%.1f,\"renderer\":\"%s\",\"rendererChosenBy\":\"%s\"}}\n",
+                     framesShown_, framesDrawn_, wall, static_cast<double>(framesShown_) / std::max(wall, 1e-9),
                      1000.0 * cpu / static_cast<double>(framesShown_), median, p99, wallMedian, wallP99, peakRssMB(),
-                     static_cast<double>(peakPictureBytes_) / (1024.0 * 1024.0));
+                     static_cast<double>(peakPictureBytes_) / (1024.0 * 1024.0), jsonText(renderer_).c_str(), jsonText(rendererWhy_).c_str());
     }
 
 private:
@@ -322,8 +337,10 @@ private:
 
     double cpuBefore_;
     std::chrono::steady_clock::time_point start_;
-    long long framesShown_ = 0;
+    long long framesShown_ = 0; ///< frames run (a frozen, unchanged scene is not drawn again)
+    long long framesDrawn_ = 0;
     std::size_t peakPictureBytes_ = 0; ///< the most the pictures' pixels took at once
+    std::string renderer_, rendererWhy_;
     std::vector<float> frameCpuMs_, frameWallMs_;
 };
 
@@ -338,11 +355,17 @@ bool saveScreenshotTo(const std::string& path) {
     return true;
 }
 
+/// The bot the options ask for: its human mode draws from a stream of its own, seeded from the run's seed.
+Bot makeBot(const Options& o) {
+    if (!o.humanBot) return Bot();
+    return Bot((o.seedGiven ? o.seed : 0) ^ 0x68756d616e626f74ULL);
+}
+
 /// Runs the frames of a headless run, 60 to a second of game time, and the app-quit hooks
 /// after them. Returns 0, or the exit status after one line on standard error.
 int runHeadless(Session& s, const Options& o, InputScript& script) {
     using namespace Engine;
-    Bot bot;
+    Bot bot = makeBot(o);
     const long long frames = std::llround(o.seconds * 60.0);
     const long long shotFrame = o.screenshotAt >= 0 ? std::max<long long>(1, std::llround(o.screenshotAt * 60.0)) : -1;
     bool shotTaken = false;
@@ -374,8 +397,9 @@ int runInWindow(Session& s, const Options& o) {
     wo.width = o.width;
     wo.height = o.height;
     wo.sizeGiven = o.sizeGiven;
+    wo.renderer = o.renderer;
     wo.seconds = o.secondsGiven ? o.seconds : 0;
-    Bot bot;
+    Bot bot = makeBot(o);
     long long windowFrame = 0;
     if (o.bot) wo.beforeFrame = [&] { bot.act(++windowFrame); };
     wo.afterFrame = [&] { return !s.sceneFailed(); };
@@ -394,7 +418,7 @@ struct PageRun {
     explicit PageRun(const Options& o) : options(o), session(options) {}
     Options options;
     Session session;
-    Bot bot;
+    Bot bot = makeBot(options);
     long long frame = 0;
     WindowTiming timing;
 };

@@ -11,8 +11,10 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/gfx/Animator.h"
 #include "platform/physics/Physics.h"
+#include "platform/Time.h"
 #include "platform/services/GameServices.h"
 #include "player/PlayerCharacter.h"
+#include "run/CameraFollow.h"
 #include "run/LevelManager.h"
 #include "run/RunData.h"
 #include "services/ProjectQuarn.h"
@@ -64,20 +66,34 @@ void JungleBoss::lateUpdate() {
         RangeIndicators[4] = [this] { activate(); };
         return;
     }
-    // It rides along with the camera on its own ground: the camera rising and falling with the
-    // runner's jumps (moved before this, in its own lateUpdate) does not lift it off its feet or
-    // sink it into the ground, out of the runner's line of fire.
-    const Vec3 p = object().position();
-    if (p.y != groundY_) object().setPosition({p.x, groundY_, p.z});
+    // Joined while the camera was raised after the runner's jump (or lowered after a drop), the
+    // boss keeps to the ground until the camera stands again: riding with it from there on, it
+    // would stand sunk in the ground (or in the air) for the rest of the fight, out of reach.
+    if (heldSince_ >= 0) {
+        const Vec3 p = object().position();
+        object().setPosition({p.x, heldAt_, p.z});
+        if (cameraSteady() || Time::timeAsDouble() - heldSince_ >= kLongestFollow) heldSince_ = -1;
+    }
+}
+
+bool JungleBoss::cameraSteady() {
+    // The camera stands while the runner stands on the ground within its area: in the air the
+    // runner may leave the area yet, and the camera follow it.
+    const CameraFollow* follow = CameraFollow::script.get();
+    const PlayerCharacter* runner = PlayerCharacter::player.get();
+    return !follow || !runner || !PlayerCharacter::isAlive || (!follow->exited && runner->grounded());
 }
 
 void JungleBoss::activate() {
     if (SceneObject* camera = findWithTag("MainCamera")) object().setParent(camera, true);
     const Vec3 p = object().position();
     object().setPosition({p.x, p.y, 0});
-    groundY_ = p.y;
     if (Animator* a = Anim.get()) a->setBool("Activated", true);
     movement = true;
+    if (!cameraSteady()) {
+        heldSince_ = Time::timeAsDouble();
+        heldAt_ = p.y;
+    }
     EventLog::record("boss_in_view", {{"id", id}});
 }
 

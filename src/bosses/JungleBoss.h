@@ -51,6 +51,9 @@ public:
 
     static void describe(Engine::ClassInfo<JungleBoss>& c);
 
+    /// The longest the boss keeps to the ground, joined to a camera that follows the runner
+    /// (one held at its limit may wait for the runner a while).
+    static constexpr float kLongestFollow = 2.0f;
     /// The seconds between two blades of a volley.
     static constexpr float kBladeInterval = 0.82f;
 
@@ -60,6 +63,8 @@ protected:
 private:
     /// The fifth range-indicator contact: the boss joins the camera and moves into its place.
     void activate();
+    /// Whether the camera stands at its height: the runner on the ground within its area.
+    static bool cameraSteady();
     /// Four seconds after the death: the powerup handed over, the unlock scene, the boss gone.
     void DestroySelf();
     Engine::Routine throwSawblades(int numblades);
@@ -68,7 +73,8 @@ private:
     static void checkData(const JungleBoss& b, const Engine::DataPath& where);
 
     bool movement = false;
-    float groundY_ = 0; ///< where it stands while it rides with the camera
+    double heldSince_ = -1; ///< joined to a camera that did not stand: the game time it joined
+    float heldAt_ = 0;      ///< ... and the height it keeps to until the camera stands
     Engine::Handle<Engine::Animator> Anim;
     bool isAlive = true;
     bool deathShown_ = false;

@@ -48,6 +48,11 @@ void Damage::onTriggerEnter(Engine::Collider& other) {
     else if (player && self.compareTag("HealthDrop")) Engine::Effects::play("pickupHealth", pickupRoot(self)->position().xy());
     else if (player && self.compareTag("Powerup")) Engine::Effects::play("pickupPowerup", pickupRoot(self)->position().xy());
     // Destruction waits for the end of the frame: the receiver is still called.
+    struct Dealing {
+        const Damage* outer;
+        explicit Dealing(const Damage* d) : outer(dealing_) { dealing_ = d; }
+        ~Dealing() { dealing_ = outer; }
+    } during(this);
     receiver->ApplyDamage(damage, source);
 }
 

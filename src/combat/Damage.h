@@ -22,6 +22,10 @@ public:
 
     void onTriggerEnter(Engine::Collider& other) override;
 
+    /// The carrier whose hit a receiver is taking right now (inside its ApplyDamage), or
+    /// nullptr: receivers that keep account of what hurt them ask it.
+    static const Damage* dealing() { return dealing_; }
+
     /// The first component on `o` itself that can take a float amount, or nullptr.
     static IDamageable<float>* receiverOn(const Engine::SceneObject& o) { return o.getComponent<IDamageable<float>>(); }
 
@@ -30,6 +34,9 @@ public:
         c.field("damage", &Damage::damage, Engine::FieldRange{-10, 100, Engine::FieldRange::Outside::Warn})
             .field("immune", &Damage::immune).field("source", &Damage::source);
     }
+
+private:
+    static inline const Damage* dealing_ = nullptr;
 };
 
 } // namespace Quarn

@@ -1,47 +1,41 @@
 #include "platform/Random.h"
 
+#include <cmath>
+
 namespace Quarn::Engine {
 namespace {
-// xoshiro128** seeded through splitmix64: fast, and the same sequence on every platform.
-struct Xoshiro {
-    std::uint32_t s[4];
-    void seed(std::uint64_t x) {
-        for (int i = 0; i < 2; ++i) {
-            std::uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
-            z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-            z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-            z = z ^ (z >> 31);
-            s[2 * i] = static_cast<std::uint32_t>(z);
-            s[2 * i + 1] = static_cast<std::uint32_t>(z >> 32);
-        }
-    }
-    static std::uint32_t rotl(std::uint32_t v, int k) { return (v << k) | (v >> (32 - k)); }
-    std::uint32_t next() {
-        const std::uint32_t result = rotl(s[1] * 5, 7) * 9;
-        const std::uint32_t t = s[1] << 9;
-        s[2] ^= s[0];
-        s[3] ^= s[1];
-        s[1] ^= s[2];
-        s[0] ^= s[3];
-        s[2] ^= t;
-        s[3] = rotl(s[3], 11);
-        return result;
-    }
-};
-Xoshiro& source() {
-    static Xoshiro x = [] {
-        Xoshiro r{};
-        r.seed(0);
-        return r;
-    }();
-    return x;
+std::uint32_t rotl(std::uint32_t v, int k) { return (v << k) | (v >> (32 - k)); }
+
+RandomStream& source() {
+    static RandomStream shared(0);
+    return shared;
 }
 } // namespace
 
-void Random::seed(std::uint64_t seed) { source().seed(seed); }
-std::uint32_t Random::next() { return source().next(); }
+void RandomStream::reseed(std::uint64_t x) {
+    for (int i = 0; i < 2; ++i) {
+        std::uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        z = z ^ (z >> 31);
+        s_[2 * i] = static_cast<std::uint32_t>(z);
+        s_[2 * i + 1] = static_cast<std::uint32_t>(z >> 32);
+    }
+}
 
-int Random::range(int min, int max) {
+std::uint32_t RandomStream::next() {
+    const std::uint32_t result = rotl(s_[1] * 5, 7) * 9;
+    const std::uint32_t t = s_[1] << 9;
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
+    s_[2] ^= t;
+    s_[3] = rotl(s_[3], 11);
+    return result;
+}
+
+int RandomStream::range(int min, int max) {
     if (max <= min) return min;
     const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
     // Lemire's multiply-shift with rejection: unbiased.
@@ -57,16 +51,29 @@ int Random::range(int min, int max) {
     return static_cast<int>(min + static_cast<std::int64_t>(m >> 32));
 }
 
-float Random::value() {
+float RandomStream::value() {
     // 24 random bits over 2^24 - 1 steps: both 0 and 1 can come out.
     return static_cast<float>(next() >> 8) / 16777215.0f;
 }
 
-float Random::range(float min, float max) {
+float RandomStream::range(float min, float max) {
     float v = min + (max - min) * value();
     if (v > max) v = max; // guard rounding
     if (v < min) v = min;
     return v;
 }
+
+double RandomStream::normal(double mean, double sigma) {
+    // Two uniform draws in (0, 1]: the logarithm never sees 0.
+    const double u1 = (static_cast<double>(next()) + 1.0) / 4294967296.0;
+    const double u2 = static_cast<double>(next()) / 4294967296.0;
+    return mean + sigma * std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
+}
+
+void Random::seed(std::uint64_t seed) { source().reseed(seed); }
+std::uint32_t Random::next() { return source().next(); }
+int Random::range(int min, int max) { return source().range(min, max); }
+float Random::value() { return source().value(); }
+float Random::range(float min, float max) { return source().range(min, max); }
 
 } // namespace Quarn::Engine

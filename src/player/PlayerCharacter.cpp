@@ -1,7 +1,7 @@
 #include "player/PlayerCharacter.h"
 
+#include "combat/Damage.h"
 #include "platform/gfx/Effects.h"
-
 #include "persistence/PersistantData.h"
 #include "platform/EventLog.h"
 #include "platform/audio/AudioSource.h"
@@ -117,7 +117,10 @@ void PlayerCharacter::Move(bool slide, bool jump) {
     if (!(currentHealth > 0) && isAlive) {
         isAlive = false;
         setVx(0);
-        EventLog::record("player_dying", {{"x", static_cast<double>(object().position().x)}});
+        // What killed the runner, and the piece it last stood on (the one a fall began from).
+        std::string piece;
+        if (Component* c = lastplatform.get()) piece = c->object().root()->name;
+        EventLog::record("player_dying", {{"x", static_cast<double>(object().position().x)}, {"cause", hurtBy_}, {"piece", piece}});
         startRoutine(Dying());
     }
 }
@@ -139,12 +142,14 @@ Routine PlayerCharacter::Dying() {
     deathEvent.raise(std::string());
 }
 
-void PlayerCharacter::ApplyDamage(float damage, const std::string&) {
+void PlayerCharacter::ApplyDamage(float damage, const std::string& source) {
     // Whole points only: 2.7 takes 2, 0.9 nothing, -30 heals 30.
     const float whole = std::isfinite(damage) ? std::trunc(std::clamp(damage, -1e9f, 1e9f)) : 0.0f;
     currentHealth -= whole;
     if (whole > 0) {
         if (AudioSource* s = damagefx.get()) s->play();
+        const Damage* by = Damage::dealing();
+        hurtBy_ = by ? by->object().root()->name : source;
         // The flash and a shake for a hit that matters; a scratch only flashes.
         if (whole >= 10) Effects::play("runnerHurt", object().position().xy() + Vec2{0, 1.0f}, &object());
         else Effects::flash(object(), {1, 0.35f, 0.25f, 0.7f}, 0.2f);

@@ -60,6 +60,10 @@ public:
     float jumpForce() const { return JumpForce; }
     /// The level piece last found under the player (nullptr if none or gone).
     Engine::Component* lastPlatform() const { return lastplatform.get(); }
+    /// What dealt the last hit that hurt: the name of the hurting thing (the object tree
+    /// its damage carrier belongs to, as cloned from its template), or the source text of
+    /// a hit without a carrier ("Bottom Destroyer"); empty before the first hit.
+    const std::string& lastHurtBy() const { return hurtBy_; }
 
     void awake() override;
     void fixedUpdate() override;
@@ -83,6 +87,7 @@ private:
     Engine::Handle<Engine::Rigidbody2D> body;
     std::string activeScene;
     Engine::Vec3 spawnPosition_;
+    std::string hurtBy_;
 };
 
 } // namespace Quarn

@@ -11,6 +11,10 @@ void WorldWeaver::update() {
     }
 }
 
+void WorldWeaver::lateUpdate() {
+    if (FairnessCheck::enabled) fairness_.frame();
+}
+
 void WorldWeaver::Spawn(iWeavable* weaveable, Engine::Vec3 location) {
     if (Engine::SceneObject* o = weaveable ? weaveable->go() : nullptr) o->setPosition(location);
 }

@@ -71,7 +71,7 @@ inline std::string bossLevelJson(float playerX, bool withManager, const std::str
     return R"({"objects": [
       {"name": "Main Camera", "tag": "MainCamera", "position": [4, 2, -10]},
       {"name": "Player", "tag": "Player", "position": [)" + std::to_string(playerX) + R"(, 1, 0],
-       "components": [{"type": "PlayerCharacter"}], "children": [{"name": "GroundCheck", "position": [0, -0.5, 0]}]},
+       "components": [{"type": "PlayerCharacter", "WhatIsGround": [8]}], "children": [{"name": "GroundCheck", "position": [0, -0.5, 0]}]},
       {"name": "Piece", "position": [20, 0, 0]},
       {"name": "Indicator", "tag": "RangeIndicator", "position": [500, 500, 0],
        "components": [{"type": "BoxCollider2D", "isTrigger": true}]},

@@ -4,6 +4,7 @@
 #include "tests/bosses/BossFixture.h"
 
 #include "platform/gfx/Animator.h"
+#include "run/CameraFollow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,14 +75,69 @@ TEST_F(JungleBossTest, SecondContactActivatesFifthPutsItOnTheCamera) {
     // From now on it moves with the camera, at the same place on screen.
     camera->setPosition({14, 2, -10});
     EXPECT_EQ(boss->object().position(), (E::Vec3{35, 0, 0}));
-    // The camera rises with a jump of the runner (and comes down again): the boss stays on its ground.
-    for (float y : {4.5f, 0.5f}) {
-        camera->setPosition({16, y, -10});
-        world->frame();
-        EXPECT_EQ(boss->object().position(), (E::Vec3{37, 0, 0})) << "the camera at height " << y;
-    }
     stages(boss, 1); // the sixth contact does nothing more
     EXPECT_EQ(boss->object().parent(), camera);
+}
+
+// Joined to a camera raised after the runner's jump, the boss would keep its height to the
+// raised camera and stand sunk in the ground once the camera comes down: it keeps to the ground
+// until the camera stands (the runner on the ground within its area), then rides with it.
+TEST_F(JungleBossTest, JoinedToACameraThatDoesNotStandItKeepsToTheGroundUntilTheCameraStands) {
+    E::SceneObject* camera = world->find("Main Camera");
+    auto* follow = camera->addComponent<CameraFollow>();
+    follow->enabled = false; // the camera moved by hand; the boss reads whether it follows the runner
+    // The ground under the runner (the layer it stands on).
+    E::SceneObject* ground = world->engine.activeScene().createObject("Ground");
+    ground->setLayer(8);
+    ground->setPosition(pc()->object().position());
+    ground->addComponent<E::BoxCollider2D>()->size = {4, 1};
+    struct Case {
+        const char* what;
+        float airborne;  ///< seconds the runner is still in the air after the contact
+        float following; ///< seconds the camera still follows it (the runner outside its area)
+        float keeps;     ///< seconds the boss keeps to the ground
+    };
+    const Case cases[] = {
+        {"the runner on the ground within the camera's area", 0, 0, 0},
+        {"the runner in the air within the camera's area", 0.5f, 0, 0.5f},
+        {"the camera following the runner on the ground", 0, 0.7f, 0.7f},
+        {"a camera that keeps following: not for longer than the longest follow", 5, 5, JungleBoss::kLongestFollow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (boss) E::destroy(&boss->object());
+        camera->setPosition({4, 2, -10});
+        world->frame();
+        boss = spawnBoss();
+        ASSERT_NE(boss, nullptr);
+        auto set = [&](float t) {
+            ground->setActive(t >= c.airborne);
+            follow->exited = t < c.following;
+        };
+        set(0);
+        world->frame();
+        // Joined at the fifth contact, whatever the camera does.
+        camera->setPosition({4, 3, -10});
+        stages(boss, 5);
+        ASSERT_TRUE(boss->inView());
+        EXPECT_EQ(boss->object().parent(), camera);
+        float t = 0, kept = 0;
+        while (t < 8) {
+            t += 1.0f / 60;
+            set(t);
+            // The camera bobs (raised, then a step down as it goes on following).
+            camera->setPosition({4, 3.0f - 0.25f * static_cast<float>(static_cast<int>(t * 60) % 2), -10});
+            run(1.0f / 60);
+            if (std::fabs(boss->object().position().y) < 1e-4f) kept = t;
+            else break;
+        }
+        EXPECT_NEAR(kept, c.keeps, 0.05f);
+        // Then it rides with the camera, at the height to it that it has now.
+        const float y = boss->object().position().y, cameraY = camera->position().y;
+        camera->setPosition({4, cameraY + 1, -10});
+        run(1.0f / 60);
+        EXPECT_NEAR(boss->object().position().y, y + 1, 1e-4);
+    }
 }
 
 TEST_F(JungleBossTest, AVolleyThrowsItsBladesOneAfterAnotherFromTheFirstThreeSpawnPoints) {

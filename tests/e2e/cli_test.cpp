@@ -37,6 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLine,
                                            BadArgs{"--headless --scene EngineTest --seconds 1 --size 12", "--size: expected WxH"},
                                            BadArgs{"--headless --scene EngineTest --seconds 1 --screenshot a.jpg", "--screenshot: expected a file name ending in .png"},
                                            BadArgs{"--summary", "--summary needs --headless"},
+                                           BadArgs{"--renderer vulkan", "--renderer: expected gl or software, got \"vulkan\""},
+                                           BadArgs{"--headless --scene EngineTest --seconds 1 --renderer gl", "--renderer needs a window"},
                                            // Numbers are taken as written or not at all.
                                            BadArgs{"--headless --scene EngineTest --seconds 1 --size 4294968576x720", "--size: expected WxH"},
                                            BadArgs{"--headless --scene EngineTest --seconds 1 --size +1280x720", "--size: expected WxH"},

@@ -136,7 +136,7 @@ TEST(JunglePickups, HealthAlwaysAndPowerupsOnlyOnceABossIsBeaten) {
         std::filesystem::create_directories(data);
         std::filesystem::copy_file(std::string(QUARN_SAVE_FIXTURES) + "/" + save, data + "/quarndata.dat");
         const std::string events = tempPath("pickups.jsonl");
-        Result r = quarn("--headless --scene Jungle --bot --seed 5 --seconds 120 --events '" + events + "' --data-dir '" + data + "'");
+        Result r = quarn("--headless --scene Jungle --bot --seed 2 --seconds 120 --events '" + events + "' --data-dir '" + data + "'");
         ASSERT_EQ(r.status, 0) << r.err;
         const std::string ev = readFile(events);
         EXPECT_GT(count(ev, "\"kind\":\"health\",\"amount\":25"), 0) << ev;

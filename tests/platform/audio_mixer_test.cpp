@@ -415,3 +415,35 @@ TEST(AudioVoice, SkippingMovesEverythingOnAsMixingWould) {
         EXPECT_EQ(a.playingVoiceCount(), b.playingVoiceCount());
     }
 }
+
+TEST(AudioVoice, ClipsMadeWhenFirstHeardAreNotMadeBySkipping) {
+    // A clip whose samples come from a maker: skipping (nobody listening) never calls it;
+    // the first mix does, once, and hears what an eager clip of the same samples gives.
+    int made = 0;
+    auto lazy = std::make_shared<const AudioClip>("lazy", 1, 3000, [&made] {
+        ++made;
+        std::vector<float> s(2000, 0.25f); // fewer than its length: the rest is silence
+        return s;
+    });
+    EXPECT_EQ(lazy->lengthSamples(), 3000);
+    std::vector<float> eagerSamples(2000, 0.25f);
+    eagerSamples.resize(3000, 0.0f);
+    auto eager = std::make_shared<const AudioClip>("eager", std::move(eagerSamples), 1);
+    Mixer a, b;
+    for (auto [m, c] : {std::pair{&a, lazy}, std::pair{&b, ClipPtr(eager)}}) {
+        const auto v = m->createVoice();
+        m->setClip(v, c);
+        m->setLoop(v, true);
+        m->play(v);
+        m->skip(2500);
+    }
+    EXPECT_EQ(made, 0) << "skipping makes nothing";
+    EXPECT_FALSE(lazy->samplesMade());
+    const auto outA = mixAll(a, 4000), outB = mixAll(b, 4000);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(lazy->samplesMade());
+    EXPECT_EQ(outA, outB);
+    (void)mixAll(a, 100);
+    EXPECT_EQ(made, 1) << "made once";
+}
+

@@ -484,6 +484,20 @@ TEST(AudioSoundData, ReadsDescriptions) {
     EXPECT_EQ(synthesizeSound("m", music, DataPath("m.json"))->lengthSamples(), musicLengthFrames(96, 6));
 }
 
+TEST(AudioSoundData, SoundsAreMadeWhenFirstHeardAsTheyWouldBeAtOnce) {
+    const Data fx = Data::parseJson(R"({"kind": "effect", "waveform": "saw", "pitch": [300, 900], "duration": 0.2, "peak": -3})", "fx.json");
+    const Data music = Data::parseJson(R"({"kind": "music", "bpm": 120, "beats": 4, "master": {"loudness": -16, "peak": -1},
+        "tracks": [{"instrument": "kick", "pattern": "X . x ."}, {"instrument": "bass", "pattern": "C2 - G1 -"}]})", "m.json");
+    const ClipPtr e = synthesizeSound("fx", fx, DataPath("fx.json")), m = synthesizeSound("m", music, DataPath("m.json"));
+    EXPECT_FALSE(e->samplesMade());
+    EXPECT_FALSE(m->samplesMade());
+    EXPECT_EQ(e->lengthSamples(), 9600) << "the length is known before the samples";
+    EXPECT_EQ(m->lengthSamples(), musicLengthFrames(120, 4));
+    EXPECT_EQ(m->channels(), 2);
+    EXPECT_EQ(e->samples(), synthesizeEffect("fx", readEffect(fx, DataPath("fx.json")))->samples());
+    EXPECT_EQ(m->samples(), synthesizeMusic("m", readMusic(music, DataPath("m.json")))->samples());
+}
+
 TEST(AudioSoundData, ErrorsNameTheFileAndPlace) {
     struct Case {
         const char* json;

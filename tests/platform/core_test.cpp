@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -573,6 +574,51 @@ TEST(RandomRanges, FollowTheirRules) {
     int a = Random::range(0, 1000000);
     Random::seed(9);
     EXPECT_EQ(Random::range(0, 1000000), a);
+}
+
+// A stream of its own draws what the shared source draws for the same seed, and drawing from it
+// leaves the shared sequence (the game's) where it was.
+TEST(RandomStreams, DrawTheSharedSequenceAndLeaveTheSharedSourceAlone) {
+    // The sequence itself, as the game has always drawn it.
+    Random::seed(12345);
+    EXPECT_EQ(Random::next(), 2314518269u);
+    EXPECT_EQ(Random::next(), 2498321016u);
+    EXPECT_EQ(Random::next(), 2055377852u);
+
+    RandomStream own(77);
+    Random::seed(77);
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(own.range(-5, 12), Random::range(-5, 12)) << i;
+        ASSERT_EQ(own.value(), Random::value()) << i;
+        ASSERT_EQ(own.range(2.0f, 3.0f), Random::range(2.0f, 3.0f)) << i;
+    }
+    EXPECT_EQ(own.range(4, 4), 4);
+
+    Random::seed(5);
+    const std::uint32_t first = Random::next(), second = Random::next();
+    Random::seed(5);
+    EXPECT_EQ(Random::next(), first);
+    RandomStream other(5);
+    for (int i = 0; i < 100; ++i) other.normal(0, 1);
+    EXPECT_EQ(Random::next(), second);
+}
+
+TEST(RandomStreams, NormalDrawsHaveTheirMeanAndSpreadAndRepeatForASeed) {
+    RandomStream a(3), b(3);
+    double sum = 0, squares = 0;
+    int beyond = 0;
+    constexpr int n = 40000;
+    for (int i = 0; i < n; ++i) {
+        const double x = a.normal(0.5, 0.04);
+        ASSERT_EQ(x, b.normal(0.5, 0.04));
+        ASSERT_TRUE(std::isfinite(x));
+        sum += x;
+        squares += (x - 0.5) * (x - 0.5);
+        beyond += std::fabs(x - 0.5) > 0.08; // two standard deviations: about 4.6 %
+    }
+    EXPECT_NEAR(sum / n, 0.5, 0.001);
+    EXPECT_NEAR(std::sqrt(squares / n), 0.04, 0.001);
+    EXPECT_NEAR(static_cast<double>(beyond) / n, 0.0455, 0.005);
 }
 
 class SettingsTest : public ::testing::Test {

@@ -1,16 +1,21 @@
 // Drawing: pictures rasterised from shape descriptions, the camera, depth
 // order, and a headless screenshot of the drawing test scene.
+#include "platform/gfx/Canvas.h"
 #include "platform/gfx/Offscreen.h"
 #include "platform/gfx/GfxDemo.h"
+#include "platform/gfx/SoftBlit.h"
+#include "platform/Time.h"
 #include "platform/gfx/Picture.h"
 #include "tests/platform/gfx_support.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <filesystem>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 using namespace Quarn;
 using namespace Quarn::Engine;
@@ -173,6 +178,108 @@ TEST_F(DrawTest, SoftEdgesBlendPixelByPixel) {
         EXPECT_NEAR(r, (x + 0.5f - 496) / 288.0f, 0.03f) << "x " << x;
         EXPECT_GE(r, last) << "x " << x;
         last = r;
+    }
+}
+
+TEST_F(DrawTest, AFrozenFrameIsDrawnAgainOnlyWhenSomethingChanges) {
+    Quarn::Test::registerGfxTestComponents();
+    world.loadScene(R"({"settings": {"background": "#000000"}, "objects": [
+        {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10]},
+        {"name": "A", "position": [0, 0, 0], "components": [{"type": "SpriteRenderer", "picture": "gfxtest_red"}]},
+        {"name": "G", "components": [{"type": "GuiProbe", "rects": [[10, 10, 80, 40]]}]}]})");
+    const SdlSurface surface(SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_ARGB8888));
+    const SdlRenderer renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    ASSERT_TRUE(renderer);
+    Canvas canvas(renderer.get(), surface.get());
+    canvas.keepFrames(true);
+    auto* probe = world.component<Quarn::Test::GuiProbe>("G");
+    SceneObject* a = world.engine.activeScene().find("A");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool drawn;
+    };
+    const std::vector<Step> steps = {
+        {"the first frames (pictures still being made)", [] {}, true},
+        {"", [] {}, true},
+        {"", [] {}, true},
+        {"running, nothing changed", [] {}, true},
+        {"frozen, nothing changed", [] { Time::setTimeScale(0); }, false},
+        {"frozen, still nothing", [] {}, false},
+        {"frozen, the GUI changed", [&] { probe->rects[0].x = 20; }, true},
+        {"frozen, the GUI as it now is", [] {}, false},
+        {"frozen, a sprite moved", [&] { a->setPosition({0.5f, 0, 0}); }, true},
+        {"frozen, its tint changed", [&] { a->getComponent<SpriteRenderer>()->tint = {1, 1, 1, 0.5f}; }, true},
+        {"frozen, the window lost its pixels", [&] { canvas.redrawNext(); }, true},
+        {"frozen, nothing changed since", [] {}, false},
+        {"running again", [] { Time::setTimeScale(1); }, true},
+    };
+    for (const Step& st : steps) {
+        st.change();
+        world.frame();
+        canvas.drawFrame(world.gui);
+        EXPECT_EQ(canvas.drew(), st.drawn) << st.what;
+    }
+    Time::setTimeScale(1);
+}
+
+TEST_F(DrawTest, TheSoftwareRenderersWindowShowsWhatTheOffscreenDrawingShows) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    world.loadScene(R"({"settings": {"background": "#102030"}, "objects": [
+        {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10]},
+        {"name": "A", "position": [0, 0, 0], "components": [{"type": "SpriteRenderer", "picture": "gfxtest_red", "tint": [1, 1, 1, 0.5]}]},
+        {"name": "B", "position": [1, 0.5, -1], "rotation": 30, "components": [{"type": "SpriteRenderer", "picture": "gfxtest_blue"}]}]})");
+    world.frame();
+    const SdlSubsystems video(SDL_INIT_VIDEO);
+    if (!video.ok()) GTEST_SKIP() << "no dummy video driver";
+    const SdlWindow window(SDL_CreateWindow("t", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN));
+    const SdlRenderer renderer(window ? SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE) : nullptr);
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_TRUE(renderer) << SDL_GetError();
+    Canvas canvas(renderer.get(), window.get());
+    for (int i = 0; i < 3; ++i) canvas.drawFrame(world.gui); // every tile made
+    SDL_RenderPresent(renderer.get());
+    SDL_Surface* shown = SDL_GetWindowSurface(window.get());
+    ASSERT_TRUE(shown);
+    Offscreen& off = world.gui.drawOffscreen();
+    int differ = 0;
+    for (int y = 0; y < 720; y += 7)
+        for (int x = 0; x < 1280; x += 7) {
+            const Uint32 v = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shown->pixels) + static_cast<std::ptrdiff_t>(y) * shown->pitch)[x];
+            Uint8 r, g, b;
+            SDL_GetRGB(v, shown->format, &r, &g, &b);
+            const Color want = off.pixel(x, y);
+            if (std::abs(r - want.r * 255) > 1 || std::abs(g - want.g * 255) > 1 || std::abs(b - want.b * 255) > 1) ++differ;
+        }
+    EXPECT_EQ(differ, 0) << "pixels of the window that differ from the offscreen drawing";
+    EXPECT_TRUE(near(off.pixel(640, 360), "#881018", 0.03f)) << "half-tinted red over the background";
+}
+
+TEST(SoftBlit, AScaledStandInFillsItsPlaceWithinTheClip) {
+    // A 2 x 2 image: red, green on top; blue, white below.
+    SoftImage img;
+    img.w = img.h = 2;
+    img.px = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffffffu};
+    struct Case {
+        const char* what;
+        int cx0, cy0, cx1, cy1;
+        bool flipX;
+        std::vector<std::uint32_t> want; // the 4 x 4 target, rows from the top (0: untouched)
+    };
+    const std::uint32_t R = 0xffff0000u, G = 0xff00ff00u, B = 0xff0000ffu, W = 0xffffffffu;
+    const std::vector<Case> cases = {
+        {"scaled up twice, nearest pixel", 0, 0, 4, 4, false, {R, R, G, G, R, R, G, G, B, B, W, W, B, B, W, W}},
+        {"only within the clip", 1, 1, 3, 4, false, {0, 0, 0, 0, 0, R, G, 0, 0, B, W, 0, 0, B, W, 0}},
+        {"mirrored", 0, 0, 4, 2, true, {G, G, R, R, G, G, R, R, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> px(16, 0);
+        SoftTarget t{px.data(), 4, 4, 4};
+        softDrawScaled(t, img, 0, 0, 4, 4, c.cx0, c.cy0, c.cx1, c.cy1, c.flipX, false, {1, 1, 1, 1});
+        for (std::size_t i = 0; i < 16; ++i) {
+            const std::uint32_t got = c.want[i] == 0 ? px[i] : px[i] | 0xff000000u;
+            EXPECT_EQ(got, c.want[i]) << c.what << ", pixel " << i;
+        }
     }
 }
 

@@ -195,4 +195,21 @@ TEST(WindowLoop, FocusLossPausesOnceAndClosingQuits) {
     Screen::setSize(1280, 720);
 }
 
+TEST(WindowRenderer, SoftwareRasterisersAreKnownByTheirOpenGLName) {
+    const struct {
+        const char* name;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa X11 swrast", true},
+        {"Software Rasterizer", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(softwareRasteriser(c.name), c.software) << c.name;
+}
+
 } // namespace

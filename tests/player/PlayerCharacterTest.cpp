@@ -1,3 +1,5 @@
+#include "combat/Damage.h"
+#include "platform/EventLog.h"
 #include "platform/gfx/Animator.h"
 #include "platform/physics/Physics.h"
 #include "powerups/DoubleJump.h"
@@ -5,6 +7,7 @@
 #include "weaving/RespawnPoint.h"
 
 #include <cmath>
+#include <functional>
 
 namespace Quarn {
 namespace {
@@ -341,6 +344,57 @@ TEST_F(GroundTest, DyingStopsTheRun) {
     EXPECT_EQ(driver->velocityAfterMove.x, 0.0f);
     world->frames(30);
     EXPECT_NEAR(body()->velocity().x, 0.0f, 1e-3f) << "a dead player does not run on its own";
+}
+
+TEST_F(GroundTest, TheDeathNamesWhatKilledItAndThePieceItLastStoodOn) {
+    // A hazard's tree as a template clones it: the carrier on a child of the named root.
+    RunData::NewRun(false);
+    loadOnGround();
+    Engine::EventLog::keepInMemory(true);
+    Engine::SceneObject* trap = world->engine.activeScene().createObject("SawTrap");
+    Engine::SceneObject* blade = world->engine.activeScene().createObject("Blade", trap);
+    blade->addComponent<Engine::BoxCollider2D>()->isTrigger = true;
+    Damage* saw = blade->addComponent<Damage>();
+    saw->source = "Saw";
+    Engine::Collider& runner = *world->find("Player")->getComponent<Engine::Collider>();
+    auto hitBy = [&](float amount) {
+        saw->flag = false;
+        saw->damage = amount;
+        saw->onTriggerEnter(runner);
+    };
+
+    // Only a hit that takes whole points names the cause: no heal, no scratch.
+    hitBy(30);
+    EXPECT_EQ(pc()->lastHurtBy(), "SawTrap");
+    pc()->ApplyDamage(-20, "Health");
+    pc()->ApplyDamage(0.9f, "Bolt");
+    EXPECT_EQ(pc()->lastHurtBy(), "SawTrap");
+
+    struct Case {
+        const char* what;
+        std::function<void()> hits;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"a carrier's lethal hit", [&] { hitBy(100); }, "SawTrap"},
+        {"a fall after a carrier's hit", [&] { hitBy(30); pc()->ApplyDamage(1000, "Bottom Destroyer"); }, "Bottom Destroyer"},
+        {"a hit without a carrier after a carrier's", [&] { hitBy(90); pc()->ApplyDamage(15, "Bolt"); }, "Bolt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::EventLog::clearMemory();
+        pc()->Respawn();
+        c.hits();
+        EXPECT_EQ(pc()->lastHurtBy(), c.cause);
+        pc()->Move(false, false);
+        ASSERT_FALSE(PlayerCharacter::isAlive);
+        std::string dying;
+        for (const std::string& line : Engine::EventLog::lines())
+            if (line.find("\"type\":\"player_dying\"") != std::string::npos) dying = line;
+        EXPECT_NE(dying.find(std::string("\"cause\":\"") + c.cause + "\",\"piece\":\"Ground\""), std::string::npos) << dying;
+    }
+    Engine::EventLog::keepInMemory(false);
+    Engine::EventLog::clearMemory();
 }
 
 } // namespace

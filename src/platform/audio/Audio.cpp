@@ -118,6 +118,8 @@ ClipPtr Audio::clip(const std::string& name) {
     }
     const Data d = Data::parseJson(text, Files::displayPath(path));
     ClipPtr c = synthesizeSound(name, d, DataPath(Files::displayPath(path)));
+    // A device with hardware mixes on its own thread: the samples are made now, not there.
+    if (state().device && !headlessDevice()) (void)c->samples();
     known[path] = {std::move(text), std::move(presets), c};
     s.clips[name] = ClipEntry{c, true, s.generation};
     return c;

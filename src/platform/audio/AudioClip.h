@@ -3,7 +3,10 @@
 // interleaved stereo. Clips are immutable once made and shared between the
 // sources that play them (std::shared_ptr<const AudioClip>).
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <atomic>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,10 @@ public:
     /// stereo); a trailing partial frame is dropped. Channels other than 1 or 2
     /// count as 1.
     AudioClip(std::string name, std::vector<float> samples, int channels);
+    /// A clip whose samples are made when first asked for (by `make`, which gives `frames` x
+    /// `channels` values; fewer are padded with silence, more cut), so that a run that never
+    /// listens never makes them. Its length and channels are known at once.
+    AudioClip(std::string name, int channels, std::int64_t frames, std::function<std::vector<float>()> make);
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
@@ -25,14 +32,25 @@ public:
     std::int64_t lengthSamples() const { return frames_; }
     /// Length in seconds, single precision (frames / 48000).
     float lengthSeconds() const { return static_cast<float>(static_cast<double>(frames_) / kAudioSampleRate); }
-    /// The samples, `channels()` values per frame.
-    const std::vector<float>& samples() const { return samples_; }
+    /// The samples, `channels()` values per frame (made now if they were not yet; safe from
+    /// any thread).
+    const std::vector<float>& samples() const {
+        if (make_) std::call_once(made_, [this] { makeSamples(); });
+        return samples_;
+    }
+    /// Whether the samples have been made (tests).
+    bool samplesMade() const { return !make_ || made(); }
 
 private:
+    void makeSamples() const;
+    bool made() const;
     std::string name_;
-    std::vector<float> samples_;
+    mutable std::vector<float> samples_;
     int channels_;
     std::int64_t frames_;
+    mutable std::function<std::vector<float>()> make_;
+    mutable std::once_flag made_;
+    mutable std::atomic<bool> done_{false};
 };
 
 using ClipPtr = std::shared_ptr<const AudioClip>;

@@ -12,6 +12,23 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels)
     samples_.resize(static_cast<std::size_t>(frames_ * channels_));
 }
 
+AudioClip::AudioClip(std::string name, int channels, std::int64_t frames, std::function<std::vector<float>()> make)
+    : name_(std::move(name)), channels_(channels == 2 ? 2 : 1), frames_(std::max<std::int64_t>(0, frames)), make_(std::move(make)) {
+    if (!make_) {
+        samples_.assign(static_cast<std::size_t>(frames_ * channels_), 0.0f);
+        done_ = true;
+    }
+}
+
+void AudioClip::makeSamples() const {
+    std::vector<float> s = make_();
+    s.resize(static_cast<std::size_t>(frames_ * channels_), 0.0f);
+    samples_ = std::move(s);
+    done_ = true;
+}
+
+bool AudioClip::made() const { return done_; }
+
 float Mixer::dbToGain(float db) {
     if (!(db > kSilentDb)) return 0.0f; // also NaN
     if (db > kMaxDb) db = kMaxDb;
@@ -536,7 +553,7 @@ void Mixer::renderVoice(Voice& v, float* out, std::int64_t a, std::int64_t b, co
     const std::int64_t e = std::min(b, v.end);
     if (s < e) {
         const AudioClip& clip = *v.clip;
-        const float* data = clip.samples().data();
+        const float* data = out ? clip.samples().data() : nullptr; // skipping reads no samples (nor makes them)
         const std::int64_t len = clip.lengthSamples();
         const int ch = clip.channels();
         std::int64_t i = s;

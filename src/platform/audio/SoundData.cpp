@@ -271,11 +271,12 @@ ClipPtr synthesizeSound(const std::string& name, const Data& d, const DataPath& 
     const Data* kind = d.find("kind");
     if (!kind) where.fail("missing \"kind\" (\"effect\" or \"music\")");
     const std::string& k = readString(*kind, where.member("kind"));
-    if (k == "effect") return synthesizeEffect(name, readEffect(d, where));
+    // Made when first heard: a run that never listens (headless, nothing recorded) never makes them.
+    if (k == "effect") return lazyEffect(name, readEffect(d, where));
     if (k != "music") where.member("kind").fail("expected \"effect\" or \"music\", got \"" + k + "\"");
     const MusicDesc m = readMusic(d, where);
     try {
-        return synthesizeMusic(name, m);
+        return lazyMusic(name, m);
     } catch (const std::invalid_argument& e) {
         // the message starts with "tracks[i].pattern: ..."
         throw DataError(where.str() + ": " + e.what());

@@ -666,7 +666,9 @@ std::int64_t musicLengthFrames(double bpm, int beats) {
     return std::llround(static_cast<double>(beats) * 60.0 * kRate / bpm);
 }
 
-ClipPtr synthesizeEffect(const std::string& name, const EffectDesc& desc) {
+ClipPtr synthesizeEffect(const std::string& name, const EffectDesc& desc) { return std::make_shared<const AudioClip>(name, effectSamples(desc), 1); }
+
+std::vector<float> effectSamples(const EffectDesc& desc) {
     const std::int64_t n = frames(desc.duration);
     std::vector<float> out(static_cast<std::size_t>(n), 0.0f);
     if (n > 0) {
@@ -690,10 +692,12 @@ ClipPtr synthesizeEffect(const std::string& name, const EffectDesc& desc) {
             softLimit(out);
         }
     }
-    return std::make_shared<const AudioClip>(name, std::move(out), 1);
+    return out;
 }
 
-ClipPtr synthesizeMusic(const std::string& name, const MusicDesc& desc) {
+ClipPtr synthesizeMusic(const std::string& name, const MusicDesc& desc) { return std::make_shared<const AudioClip>(name, musicSamples(desc), 2); }
+
+std::vector<float> musicSamples(const MusicDesc& desc) {
     const std::int64_t total = musicLengthFrames(desc.bpm, desc.beats);
     const std::int64_t steps = static_cast<std::int64_t>(std::max(0, desc.beats)) * std::max(1, desc.stepsPerBeat);
     std::vector<float> buf(static_cast<std::size_t>(2 * total), 0.0f);
@@ -800,7 +804,21 @@ ClipPtr synthesizeMusic(const std::string& name, const MusicDesc& desc) {
     }
     if (desc.master.on) masterStage(buf, desc.master, desc.loop);
     else softLimit(buf);
-    return std::make_shared<const AudioClip>(name, std::move(buf), 2);
+    return buf;
+}
+
+void checkMusic(const MusicDesc& desc) {
+    for (std::size_t t = 0; t < desc.tracks.size(); ++t) (void)parsePattern(desc.tracks[t].pattern, desc.tracks[t].instrument, t);
+}
+
+ClipPtr lazyEffect(const std::string& name, const EffectDesc& desc) {
+    return std::make_shared<const AudioClip>(name, 1, frames(desc.duration), [desc] { return effectSamples(desc); });
+}
+
+ClipPtr lazyMusic(const std::string& name, const MusicDesc& desc) {
+    checkMusic(desc);
+    return std::make_shared<const AudioClip>(name, 2, musicLengthFrames(desc.bpm, desc.beats),
+                                             [desc] { return musicSamples(desc); });
 }
 
 } // namespace Quarn::Engine

@@ -121,5 +121,13 @@ ClipPtr synthesizeEffect(const std::string& name, const EffectDesc& desc);
 /// Stereo clip of a music description. A bad pattern step throws
 /// std::invalid_argument naming the track and the step.
 ClipPtr synthesizeMusic(const std::string& name, const MusicDesc& desc);
+/// Their samples alone.
+std::vector<float> effectSamples(const EffectDesc& desc);
+std::vector<float> musicSamples(const MusicDesc& desc);
+/// Throws std::invalid_argument as synthesizeMusic would for a bad pattern, without making the sound.
+void checkMusic(const MusicDesc& desc);
+/// The same clips, their samples made when first asked for (the length is known at once).
+ClipPtr lazyEffect(const std::string& name, const EffectDesc& desc);
+ClipPtr lazyMusic(const std::string& name, const MusicDesc& desc);
 
 } // namespace Quarn::Engine

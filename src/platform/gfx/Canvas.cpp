@@ -2,6 +2,7 @@
 
 #include "platform/Runtime.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "platform/gfx/Animator.h"
 #include "platform/gfx/Effects.h"
 #include "platform/gfx/Gui.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 
 namespace Quarn::Engine {
 namespace {
@@ -42,6 +44,9 @@ SdlTexture textureFromRgba(SDL_Renderer* r, const std::uint8_t* rgba, int w, int
     return t;
 }
 
+
+} // namespace
+
 /// Things of the world in drawing order.
 struct WorldItem {
     float z;
@@ -50,8 +55,6 @@ struct WorldItem {
     SpriteRenderer* sprite;
     const ParticleEmitter* emitter;
 };
-
-} // namespace
 
 namespace {
 Vec2 gCameraShift{0, 0};
@@ -89,6 +92,73 @@ CameraView CameraView::of(const Scene& s) {
     return v;
 }
 
+namespace {
+/// What the world shows, in drawing order: the sprites with pictures and the particle emitters.
+std::vector<WorldItem> worldItems(const Scene& s) {
+    std::vector<WorldItem> items;
+    items.reserve(256);
+    std::size_t seq = 0;
+    // An object made during this frame is drawn from the next, once its components have
+    // started and set it up (a parallax piece takes its size and place in its start).
+    auto setUp = [](const SceneObject& o) {
+        for (const SceneObject* a = &o; a; a = a->parent())
+            for (auto& c : a->components())
+                if (c->enabled && !c->started() && !c->destroyPending()) return false;
+        return true;
+    };
+    for (auto& o : s.objects()) {
+        if (!o->activeInHierarchy() || o->destroyPending()) continue;
+        bool checked = false, ready = true;
+        for (auto& c : o->components()) {
+            if (!c->enabled || c->destroyPending()) continue;
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()))
+                if (!sr->picture.empty() && !checked) {
+                    checked = true;
+                    ready = setUp(*o);
+                }
+            if (!ready) break;
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()))
+                if (!sr->picture.empty()) items.push_back({o->position().z, sr->order, seq++, sr, nullptr});
+        }
+    }
+    for (const ParticleEmitter* e : ParticleEmitter::all()) {
+        if (!e || e->destroyPending() || !e->objectPtr() || e->object().scene() != &s) continue;
+        if (!e->enabled || !e->object().activeInHierarchy() || e->particles().empty()) continue;
+        items.push_back({e->object().position().z, 0, seq++, nullptr, e});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.z != b.z) return a.z > b.z; // farther first
+        if (a.order != b.order) return a.order < b.order;
+        return a.seq < b.seq;
+    });
+
+    return items;
+}
+
+/// A running digest of what a frame shows (FNV-1a over the values' bytes).
+class Digest {
+public:
+    template <typename T>
+    void add(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        bytes(&v, sizeof v);
+    }
+    void add(const std::string& t) {
+        add(t.size());
+        bytes(t.data(), t.size());
+    }
+    std::uint64_t value() const { return h_; }
+
+private:
+    void bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h_ = (h_ ^ b[i]) * 1099511628211ull;
+    }
+    std::uint64_t h_ = 14695981039346656037ull;
+};
+
+} // namespace
+
 std::size_t Canvas::TextKeyHash::operator()(const TextKey& k) const {
     return std::hash<std::string>()(k.text) ^ (static_cast<std::size_t>(k.size) * 2654435761u) ^ (k.bold ? 0x9e3779b9u : 0u) ^
            (static_cast<std::size_t>(k.rgb) << 7);
@@ -101,6 +171,43 @@ struct Canvas::SoftEntry {
 };
 
 namespace {
+/// The parts of a tile's own pixels (w x h from (g, g) of the image) that are not all clear,
+/// in blocks of 32 pixels joined along each row of blocks, each reaching one pixel into the
+/// clear blocks beside it (so that a scaled copy blends into them as the whole tile's would).
+std::vector<SDL_Rect> paintedParts(const PictureImage& img, int g, int w, int h) {
+    constexpr int kBlock = 32;
+    std::vector<SDL_Rect> out;
+    const int cols = (w + kBlock - 1) / kBlock, rows = (h + kBlock - 1) / kBlock;
+    std::vector<char> painted(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), 0);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = img.rgba.data() + (static_cast<std::size_t>(y + g) * static_cast<std::size_t>(img.width) + static_cast<std::size_t>(g)) * 4;
+        for (int x = 0; x < w; ++x)
+            if (row[x * 4 + 3] != 0) painted[static_cast<std::size_t>(y / kBlock) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(x / kBlock)] = 1;
+    }
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols;) {
+            if (!painted[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)]) {
+                ++c;
+                continue;
+            }
+            int e = c;
+            while (e < cols && painted[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(e)]) ++e;
+            // Up or down only where the blocks there are all clear: painted rows of blocks meet
+            // edge to edge, never drawn twice.
+            auto clearRow = [&](int rr) {
+                if (rr < 0 || rr >= rows) return true;
+                for (int k = c; k < e; ++k)
+                    if (painted[static_cast<std::size_t>(rr) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(k)]) return false;
+                return true;
+            };
+            const int x0 = std::max(0, c * kBlock - 1), x1 = std::min(w, e * kBlock + 1);
+            const int y0 = std::max(0, r * kBlock - (clearRow(r - 1) ? 1 : 0)), y1 = std::min(h, (r + 1) * kBlock + (clearRow(r + 1) ? 1 : 0));
+            out.push_back({x0, y0, x1 - x0, y1 - y0});
+            c = e;
+        }
+    return out;
+}
+
 /// Large pictures are made and kept in squares of this many pixels, so that only the
 /// parts on the screen take memory.
 constexpr int kTile = 254; // with a pixel of gutter around, 256: textures of whole 64-pixel blocks waste nothing
@@ -117,11 +224,17 @@ constexpr double kLargePixels = 256.0 * 256.0;
 constexpr double kLargeBudget = 2.5 * 1024 * 1024;
 /// The proxy's longest side and most pixels a unit.
 constexpr float kProxySide = 128, kProxyDensity = 16;
+/// A frozen frame that would come out the same is drawn again after this many milliseconds.
+constexpr Uint64 kKeptFrameMs = 2000;
 } // namespace
 
 struct Canvas::Tile {
     enum class State : std::uint8_t { Missing, Clear, Solid, Pixels } state = State::Missing;
     Color solid{0, 0, 0, 0};
+    bool opaque = false;        ///< every pixel opaque: drawn without blending (when untinted)
+    /// Textures: the parts of the tile (its own pixels, from its top-left) that hold anything,
+    /// in blocks joined along their rows; copied part by part, the clear rest left unfilled.
+    std::vector<SDL_Rect> parts;
     SdlTexture tex;             ///< windows
     SoftImage img;              ///< headless
     std::size_t bytes = 0;
@@ -154,7 +267,29 @@ Canvas::Canvas(SDL_Renderer* r, SDL_Surface* direct) : r_(r), direct_(direct) {
     white_ = textureFromRgba(r_, px.data(), disc.w, disc.h);
 }
 
+Canvas::Canvas(SDL_Renderer* r, SDL_Window* window) : Canvas(r, static_cast<SDL_Surface*>(nullptr)) {
+    window_ = window;
+    takeWindowSurface();
+}
+
 Canvas::~Canvas() = default;
+
+void Canvas::takeWindowSurface() {
+    if (!window_) return;
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888 && s->format->format != SDL_PIXELFORMAT_RGB888) s = nullptr;
+    if ((s != nullptr) != (direct_ != nullptr)) {
+        // Between drawing directly and through the renderer the pictures are kept differently.
+        for (auto& [k, sz] : sized_)
+            for (Tile& t : sz->tiles) freeTile(t);
+        sized_.clear();
+        proxies_.clear();
+        soft_.clear();
+        softBytes_ = 0;
+        if (!s) Log::write("Window: drawing through the renderer (the window's surface is not 32-bit xRGB)");
+    }
+    direct_ = s;
+}
 
 void Canvas::freeTile(Tile& t) {
     t.tex.reset();
@@ -200,7 +335,7 @@ Canvas::Sized* Canvas::sized(const std::string& name, int w, int h, bool whole, 
     return it->second.get();
 }
 
-bool Canvas::mayRasterise() const { return direct_ || unlimited_ > 0 || budgetMs_ > 0; }
+bool Canvas::mayRasterise() const { return !budgeted() || unlimited_ > 0 || budgetMs_ > 0; }
 
 void Canvas::spend(std::uint64_t since) {
     budgetMs_ -= 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - since) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -227,7 +362,7 @@ bool Canvas::makeTile(Sized& s, std::size_t index, bool texture) {
         if (clear || same) {
             t.state = clear ? Tile::State::Clear : Tile::State::Solid;
             t.solid = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, clear ? 0.0f : p[3] / 255.0f};
-            if (!direct_) spend(started);
+            if (budgeted()) spend(started);
             return true;
         }
     }
@@ -237,11 +372,19 @@ bool Canvas::makeTile(Sized& s, std::size_t index, bool texture) {
     } else {
         t.tex = textureFromRgba(r_, img.rgba.data(), img.width, img.height);
         if (!t.tex) Log::write("Picture " + s.name + ": cannot make a texture: " + SDL_GetError());
+        // An opaque tile (a sky, the inside of the ground) is copied without blending: on a
+        // renderer that fills on the CPU, blending reads every pixel under it as well.
+        t.parts = paintedParts(img, g, tw, th);
+        // The gutter is left out: only the tile's own pixels are drawn.
+        t.opaque = tw > 0 && th > 0;
+        for (int y = g; y < g + th && t.opaque; ++y)
+            for (int x = g; x < g + tw && t.opaque; ++x)
+                t.opaque = img.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) + static_cast<std::size_t>(x)) * 4 + 3] == 255;
         t.bytes = t.tex ? img.rgba.size() : 0;
     }
     t.state = Tile::State::Pixels;
     pictureBytes_ += t.bytes;
-    if (!direct_) spend(started);
+    if (budgeted()) spend(started);
     return true;
 }
 
@@ -318,6 +461,24 @@ const Canvas::SoftEntry* Canvas::softTurned(const std::string& name, int w, int 
     return soft_.emplace(std::move(key), std::move(e)).first->second.get();
 }
 
+const Canvas::SoftEntry* Canvas::softProxy(const std::string& name) {
+    const std::string key = "\x04" + name;
+    auto it = soft_.find(key);
+    if (it != soft_.end()) {
+        it->second->lastUsed = frame_;
+        return it->second.get();
+    }
+    const PictureDef* def = Pictures::find(name);
+    if (!def) return nullptr;
+    const float k = std::min(kProxyDensity, kProxySide / std::max(def->size.x, def->size.y));
+    const int w = std::max(1, static_cast<int>(std::lround(def->size.x * k))), h = std::max(1, static_cast<int>(std::lround(def->size.y * k)));
+    auto e = std::make_unique<SoftEntry>();
+    e->img = SoftImage::from(rasteriseAt(*def, w, h));
+    e->lastUsed = frame_;
+    softBytes_ += e->img.px.size() * 4;
+    return soft_.emplace(key, std::move(e)).first->second.get();
+}
+
 const Canvas::SoftEntry* Canvas::softDiscOf(int size) {
     const std::string key = "\x02disc" + std::to_string(size);
     auto it = soft_.find(key);
@@ -365,8 +526,32 @@ void Canvas::preload(const Scene& s) {
     (void)s;
 }
 
+std::uint64_t Canvas::frameDigest(const CameraView& cam, const std::vector<WorldItem>& items, const std::vector<GuiCommand>& cmds, int w,
+                                  int h) const {
+    Digest d;
+    d.add(w), d.add(h), d.add(cam.centre), d.add(cam.height), d.add(cam.background);
+    d.add(Pictures::generation());
+    for (const WorldItem& it : items) {
+        if (it.emitter) {
+            for (const auto& p : it.emitter->particles()) d.add(p.pos), d.add(p.size), d.add(p.color);
+            continue;
+        }
+        const SpriteRenderer& sr = *it.sprite;
+        const SceneObject& o = sr.object();
+        d.add(sr.picture.name), d.add(o.position()), d.add(o.rotation()), d.add(o.lossyScale()), d.add(DrawView::bodyOffset(o));
+        d.add(sr.flipX), d.add(sr.tint), d.add(Effects::flashOf(sr));
+    }
+    for (const Effects::Spark& p : Effects::sparks()) d.add(p.pos), d.add(p.size), d.add(p.color);
+    for (const GuiCommand& c : cmds) {
+        d.add(c.kind), d.add(c.rect), d.add(c.color), d.add(c.radius), d.add(c.border), d.add(c.borderWidth), d.add(c.shadow);
+        d.add(c.backing), d.add(c.text), d.add(c.picture.name), d.add(c.alignment), d.add(c.fontSize), d.add(c.bold), d.add(c.fit);
+    }
+    if (PhysicsModule* pm = PhysicsModule::current()) d.add(pm->debugDraw);
+    return d.value();
+}
+
 void Canvas::drawFrame(const GuiModule& gui) {
-    ++frame_;
+    drew_ = true;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r_, &w, &h);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
@@ -381,9 +566,26 @@ void Canvas::drawFrame(const GuiModule& gui) {
         lastWidth_ = w;
         lastHeight_ = h;
     }
-    budgetMs_ = kFrameBudgetMs;
     const Scene& s = Runtime::instance().activeScene();
     const CameraView cam = CameraView::of(s);
+    const std::vector<WorldItem> items = worldItems(s);
+    if (keepsFrames_) {
+        // A frozen scene whose frame would come out as the last one shown is not drawn again
+        // (a low rate apart, in case the window lost what it showed unseen).
+        const std::uint64_t digest = frameDigest(cam, items, gui.overlayCommands(), w, h);
+        const Uint64 now = SDL_GetTicks64();
+        if (Time::timeScale() == 0 && !redrawNext_ && lastComplete_ && digest == lastDigest_ && now - lastDrawnMs_ < kKeptFrameMs) {
+            drew_ = false;
+            return;
+        }
+        lastDigest_ = digest;
+        lastDrawnMs_ = now;
+        redrawNext_ = false;
+    }
+    ++frame_;
+    complete_ = unlimited_ == 0;
+    budgetMs_ = kFrameBudgetMs;
+    takeWindowSurface();
     dropStalePictures();
     if (direct_) {
         // The world goes straight into the surface; the GUI after it through the renderer.
@@ -394,9 +596,10 @@ void Canvas::drawFrame(const GuiModule& gui) {
         SDL_SetRenderDrawColor(r_, byte(cam.background.r), byte(cam.background.g), byte(cam.background.b), 255);
         SDL_RenderClear(r_);
     }
-    drawWorld(s, cam, w, h);
+    drawWorld(s, cam, w, h, items);
     drawOverlay(gui.overlayCommands());
     if (unlimited_ > 0) --unlimited_;
+    lastComplete_ = complete_;
     releaseUnused();
 
 }
@@ -490,22 +693,38 @@ void Canvas::drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool
                     softDraw(target, t.img, dst.x, dst.y, 0, 0, flipX, flipY, tint, flash);
                 } else if (t.tex) {
                     tintTexture(t.tex.get(), tint);
-                    const SDL_Rect src{s->gutter, s->gutter, tw, th};
-                    if (flip == 0) SDL_RenderCopyF(r_, t.tex.get(), &src, &dst);
-                    else SDL_RenderCopyExF(r_, t.tex.get(), &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+                    const SDL_BlendMode mode = t.opaque && tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+                    SDL_SetTextureBlendMode(t.tex.get(), mode);
+                    auto copy = [&] {
+                        for (const SDL_Rect& part : t.parts) {
+                            const SDL_Rect src{s->gutter + part.x, s->gutter + part.y, part.w, part.h};
+                            // The part's place within the tile's, mirrored with it.
+                            const int ox = flipX ? tw - part.x - part.w : part.x, oy = flipY ? th - part.y - part.h : part.y;
+                            const SDL_FRect to{dst.x + static_cast<float>(ox) * kx, dst.y + static_cast<float>(oy) * ky, static_cast<float>(part.w) * kx,
+                                               static_cast<float>(part.h) * ky};
+                            if (flip == 0) SDL_RenderCopyF(r_, t.tex.get(), &src, &to);
+                            else SDL_RenderCopyExF(r_, t.tex.get(), &src, &to, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+                        }
+                    };
+                    copy();
                     if (flash.a > 0) {
                         // The hit flash: the same pixels again, added in the flash's colour.
                         SDL_SetTextureBlendMode(t.tex.get(), SDL_BLENDMODE_ADD);
                         tintTexture(t.tex.get(), {flash.r, flash.g, flash.b, flash.a});
-                        SDL_RenderCopyExF(r_, t.tex.get(), &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-                        SDL_SetTextureBlendMode(t.tex.get(), SDL_BLENDMODE_BLEND);
+                        copy();
+                        SDL_SetTextureBlendMode(t.tex.get(), mode);
                     }
                 }
                 break;
             }
             case Tile::State::Missing:
                 // Out of time this frame: the proxy, scaled, in the tile's place.
-                if (const Proxy* p = proxy(name); p && p->tex) {
+                complete_ = false;
+                if (direct_) {
+                    if (const SoftEntry* p = softProxy(name))
+                        softDrawScaled(target, p->img, at.x, at.y, at.w, at.h, static_cast<int>(std::floor(dst.x)), static_cast<int>(std::floor(dst.y)),
+                                       static_cast<int>(std::ceil(dst.x + dst.w)), static_cast<int>(std::ceil(dst.y + dst.h)), flipX, flipY, tint);
+                } else if (const Proxy* p = proxy(name); p && p->tex) {
                     const SDL_Rect clip{static_cast<int>(std::floor(dst.x)), static_cast<int>(std::floor(dst.y)),
                                         static_cast<int>(std::ceil(dst.x + dst.w)) - static_cast<int>(std::floor(dst.x)),
                                         static_cast<int>(std::ceil(dst.y + dst.h)) - static_cast<int>(std::floor(dst.y))};
@@ -519,47 +738,10 @@ void Canvas::drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool
         }
 }
 
-void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h) {
+void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h, const std::vector<WorldItem>& items) {
     const float ppu = cam.scale(h);
     const float halfW = static_cast<float>(w) / 2, halfH = static_cast<float>(h) / 2;
     auto toScreen = [&](Vec2 p) { return SDL_FPoint{(p.x - cam.centre.x) * ppu + halfW, halfH - (p.y - cam.centre.y) * ppu}; };
-
-    std::vector<WorldItem> items;
-    items.reserve(256);
-    std::size_t seq = 0;
-    // An object made during this frame is drawn from the next, once its components have
-    // started and set it up (a parallax piece takes its size and place in its start).
-    auto setUp = [](const SceneObject& o) {
-        for (const SceneObject* a = &o; a; a = a->parent())
-            for (auto& c : a->components())
-                if (c->enabled && !c->started() && !c->destroyPending()) return false;
-        return true;
-    };
-    for (auto& o : s.objects()) {
-        if (!o->activeInHierarchy() || o->destroyPending()) continue;
-        bool checked = false, ready = true;
-        for (auto& c : o->components()) {
-            if (!c->enabled || c->destroyPending()) continue;
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()))
-                if (!sr->picture.empty() && !checked) {
-                    checked = true;
-                    ready = setUp(*o);
-                }
-            if (!ready) break;
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()))
-                if (!sr->picture.empty()) items.push_back({o->position().z, sr->order, seq++, sr, nullptr});
-        }
-    }
-    for (const ParticleEmitter* e : ParticleEmitter::all()) {
-        if (!e || e->destroyPending() || !e->objectPtr() || e->object().scene() != &s) continue;
-        if (!e->enabled || !e->object().activeInHierarchy() || e->particles().empty()) continue;
-        items.push_back({e->object().position().z, 0, seq++, nullptr, e});
-    }
-    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
-        if (a.z != b.z) return a.z > b.z; // farther first
-        if (a.order != b.order) return a.order < b.order;
-        return a.seq < b.seq;
-    });
 
     if (!direct_) {
         // What the large pictures' parts on the screen would take at the shown size.

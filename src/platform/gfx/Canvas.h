@@ -16,6 +16,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Window;
 struct SDL_FPoint;
 struct SDL_FRect;
 
@@ -24,6 +25,7 @@ namespace Quarn::Engine {
 class GuiModule;
 class Scene;
 struct GuiCommand;
+struct WorldItem;
 
 /// The camera of a scene: the view centre (the object tagged "MainCamera")
 /// and the view height in world units (scene setting "cameraHeight", default 10).
@@ -41,6 +43,10 @@ public:
     /// Draws through the renderer; with `direct` (the software renderer's own
     /// surface, 32-bit ARGB) the world is written into its pixels directly.
     explicit Canvas(SDL_Renderer* r, SDL_Surface* direct = nullptr);
+    /// A canvas of SDL's software renderer on a window: the world goes straight into the
+    /// window's surface (taken anew each frame, as it changes with the window's size), its
+    /// pictures made within each frame's time budget like a window's textures.
+    Canvas(SDL_Renderer* r, SDL_Window* window);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -50,6 +56,13 @@ public:
     /// Draws the active scene and the GUI (output size = the renderer's).
     void drawFrame(const GuiModule& gui);
     SDL_Renderer* renderer() const { return r_; }
+    /// A window's canvas: a frozen scene (time scale 0) whose frame would come out as the last
+    /// one shown is not drawn again, so that a paused game costs next to nothing.
+    void keepFrames(bool on) { keepsFrames_ = on; }
+    /// Whether the last drawFrame drew (false: the window still shows the frame before).
+    bool drew() const { return drew_; }
+    /// The next frame is drawn whatever it shows (the window lost its pixels, say).
+    void redrawNext() { redrawNext_ = true; }
 
 private:
     struct TextKey {
@@ -92,8 +105,14 @@ private:
     const TextEntry* textTexture(const std::string& text, int size, bool bold, Color c);
     const SoftEntry* softPicture(const std::string& name, int w, int h);
     const SoftEntry* softDiscOf(int size);
+    const SoftEntry* softProxy(const std::string& name);
+    /// Whether making pictures counts against the frame's time budget (a window's frames).
+    bool budgeted() const { return !direct_ || window_; }
+    /// Takes the window's surface for this frame (software renderer on a window).
+    void takeWindowSurface();
     const SoftEntry* softTurned(const std::string& name, int w, int h, int halfDegrees, bool flipX, bool flipY, float pivotX, float pivotY);
-    void drawWorld(const Scene& s, const CameraView& cam, int w, int h);
+    void drawWorld(const Scene& s, const CameraView& cam, int w, int h, const std::vector<WorldItem>& items);
+    std::uint64_t frameDigest(const CameraView& cam, const std::vector<WorldItem>& items, const std::vector<GuiCommand>& cmds, int w, int h) const;
     void drawColliders(const Scene& s, const std::function<SDL_FPoint(Vec2)>& toScreen, float ppu);
     void drawOverlay(const std::vector<GuiCommand>& cmds);
     void drawText(const GuiCommand& c);
@@ -109,6 +128,7 @@ private:
 
     SDL_Renderer* r_;
     SDL_Surface* direct_;
+    SDL_Window* window_ = nullptr;
     std::unordered_map<std::string, std::unique_ptr<SoftEntry>> soft_; // headless: turned pictures and discs
     std::size_t softBytes_ = 0;
     std::unordered_map<std::string, std::unique_ptr<Sized>> sized_;   // pictures at the sizes they are shown
@@ -119,6 +139,9 @@ private:
     long long frame_ = 0;
     std::uint64_t pictureGeneration_ = 0;
     int lastWidth_ = 0, lastHeight_ = 0;
+    bool keepsFrames_ = false, drew_ = false, redrawNext_ = true;
+    bool complete_ = false, lastComplete_ = false; ///< every tile shown was made (none stood in by its proxy)
+    std::uint64_t lastDigest_ = 0, lastDrawnMs_ = 0;
     int unlimited_ = 2;       // frames left that make every tile they show (the first two after a scene load: its objects show from the second)
     bool releaseAll_ = false; // after this frame, what it did not draw goes
     double budgetMs_ = 0;     // what is left of this frame's time for making tiles (windows)

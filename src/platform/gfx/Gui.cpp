@@ -202,9 +202,17 @@ GuiModule::~GuiModule() {
 
 GuiModule* GuiModule::current() { return gCurrent; }
 
-void GuiModule::attachRenderer(SDL_Renderer* r) {
+void GuiModule::attachRenderer(SDL_Renderer* r, SDL_Window* softwareWindow) {
     canvas_.reset();
-    if (r) canvas_ = std::make_unique<Canvas>(r);
+    if (r && softwareWindow) canvas_ = std::make_unique<Canvas>(r, softwareWindow);
+    else if (r) canvas_ = std::make_unique<Canvas>(r);
+    if (canvas_) canvas_->keepFrames(true);
+}
+
+bool GuiModule::drewFrame() const { return canvas_ && canvas_->drew(); }
+
+void GuiModule::redrawNext() {
+    if (canvas_) canvas_->redrawNext();
 }
 
 std::size_t GuiModule::pictureBytes() const { return canvas_ ? canvas_->pictureBytes() : 0; }

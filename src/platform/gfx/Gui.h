@@ -33,6 +33,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Window;
 
 namespace Quarn::Engine {
 
@@ -125,7 +126,14 @@ public:
 
     bool headless() const { return headless_; }
     /// Draws every frame into this renderer (the window's); nullptr stops it.
-    void attachRenderer(SDL_Renderer* r);
+    /// Draws into the renderer from now on (none: draws nothing). With `softwareWindow` (SDL's
+    /// software renderer on that window) the world is written straight into the window's pixels.
+    void attachRenderer(SDL_Renderer* r, SDL_Window* softwareWindow = nullptr);
+    /// Whether the last frame drew into the window's renderer (a frozen, unchanged scene is
+    /// not drawn again: nothing new to present).
+    bool drewFrame() const;
+    /// The window lost what it showed: the next frame is drawn whatever it shows.
+    void redrawNext();
     /// What the window's pictures take now (bytes of pixels; 0 without a window).
     std::size_t pictureBytes() const;
     /// The immediate GUI's draw list of the last pass (retained widgets not included).

@@ -132,6 +132,33 @@ void softDraw(SoftTarget& t, const SoftImage& img, float x, float y, float pivot
     }
 }
 
+void softDrawScaled(SoftTarget& t, const SoftImage& img, float x, float y, float w, float h, int cx0, int cy0, int cx1, int cy1, bool flipX,
+                    bool flipY, Color tint) {
+    if (img.w <= 0 || img.h <= 0 || w <= 0 || h <= 0 || tint.a <= 0) return;
+    const int x0 = std::max({0, cx0, static_cast<int>(std::floor(x))}), x1 = std::min({t.w, cx1, static_cast<int>(std::ceil(x + w))});
+    const int y0 = std::max({0, cy0, static_cast<int>(std::floor(y))}), y1 = std::min({t.h, cy1, static_cast<int>(std::ceil(y + h))});
+    if (x0 >= x1 || y0 >= y1) return;
+    const bool plain = tint.r >= 1 && tint.g >= 1 && tint.b >= 1 && tint.a >= 1;
+    const std::uint32_t tr = channel256(tint.r), tg = channel256(tint.g), tb = channel256(tint.b), ta = channel256(tint.a);
+    const float kx = static_cast<float>(img.w) / w, ky = static_cast<float>(img.h) / h;
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(x1 - x0));
+    std::vector<int> columns(row.size());
+    for (int px = x0; px < x1; ++px) {
+        const int sx = std::clamp(static_cast<int>((static_cast<float>(px) + 0.5f - x) * kx), 0, img.w - 1);
+        columns[static_cast<std::size_t>(px - x0)] = flipX ? img.w - 1 - sx : sx;
+    }
+    for (int py = y0; py < y1; ++py) {
+        int sy = std::clamp(static_cast<int>((static_cast<float>(py) + 0.5f - y) * ky), 0, img.h - 1);
+        if (flipY) sy = img.h - 1 - sy;
+        const std::uint32_t* src = img.px.data() + static_cast<std::ptrdiff_t>(sy) * img.w;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const std::uint32_t p = src[columns[i]];
+            row[i] = plain ? p : tinted(p, tr, tg, tb, ta);
+        }
+        overRow(t.px + static_cast<std::ptrdiff_t>(py) * t.pitch + x0, row.data(), x1 - x0);
+    }
+}
+
 void softFill(SoftTarget& t, int x, int y, int w, int h, Color c, Color tint) {
     const float a = std::clamp(c.a * tint.a, 0.0f, 1.0f);
     if (a <= 0 || w <= 0 || h <= 0) return;

@@ -32,6 +32,11 @@ void softClear(SoftTarget& t, Color c);
 void softDraw(SoftTarget& t, const SoftImage& img, float x, float y, float pivotX, float pivotY, bool flipX, bool flipY, Color tint,
               Color flash = {0, 0, 0, 0});
 
+/// Draws img scaled into the screen rectangle (x, y, w, h), nearest pixel, mirrored as asked and
+/// multiplied by tint, only where it falls within the clip [cx0, cx1) x [cy0, cy1) (a stand-in
+/// for a part of a picture not made yet).
+void softDrawScaled(SoftTarget& t, const SoftImage& img, float x, float y, float w, float h, int cx0, int cy0, int cx1, int cy1, bool flipX,
+                    bool flipY, Color tint);
 /// Fills (x, y, w, h) with one colour (not premultiplied) multiplied by tint, over what is there.
 void softFill(SoftTarget& t, int x, int y, int w, int h, Color c, Color tint);
 

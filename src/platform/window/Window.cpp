@@ -16,6 +16,12 @@
 #include <emscripten.h>
 #endif
 
+#include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -56,6 +62,73 @@ void setIcon(SDL_Window* window) {
     }
 }
 
+#ifndef __EMSCRIPTEN__
+/// The name of the OpenGL renderer (GL_RENDERER) this display offers, asked in a child process
+/// before this one opens its display: a context made for the question on a hidden window, in a
+/// process of its own, so that the driver it loads (tens of megabytes for a software one) never
+/// counts in this one. Empty without OpenGL, or without an answer within a few seconds.
+std::string probeGlRenderer() {
+    int fds[2];
+    if (pipe(fds) != 0) return "";
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return "";
+    }
+    if (pid == 0) {
+        // The child: its own display connection, one question, and out without running any
+        // of the parent's exit hooks.
+        close(fds[0]);
+        std::string name;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            if (SDL_Window* w = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN)) {
+                if (SDL_GL_CreateContext(w)) { // let go with the process
+                    using GetString = const unsigned char* (*)(unsigned);
+                    if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
+                        if (const unsigned char* n = get(0x1F01 /* GL_RENDERER */)) name = reinterpret_cast<const char*>(n);
+                }
+            }
+        }
+        if (!name.empty() && write(fds[1], name.data(), name.size()) < 0) name.clear();
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[256];
+    const Uint64 until = SDL_GetTicks64() + 5000;
+    for (;;) {
+        const Uint64 now = SDL_GetTicks64();
+        pollfd p{fds[0], POLLIN, 0};
+        if (now >= until || poll(&p, 1, static_cast<int>(until - now)) <= 0) {
+            kill(pid, SIGKILL); // no answer: taken as no OpenGL
+            out.clear();
+            break;
+        }
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        out.append(buf, static_cast<std::size_t>(n));
+        if (out.size() > 4096) break;
+    }
+    close(fds[0]);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return out;
+}
+#endif
+
+} // namespace
+
+/// Whether an OpenGL renderer's name is one of Mesa's software rasterisers.
+bool softwareRasteriser(const std::string& glRenderer) {
+    for (const char* s : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR "})
+        if (glRenderer.find(s) != std::string::npos) return true;
+    return false;
+}
+
+namespace {
+
 /// The window and its renderer, with the SDL subsystems they need. On failure ok() is false
 /// and one line on standard error says why.
 class Display {
@@ -86,11 +159,7 @@ public:
         }
         SDL_SetWindowMinimumSize(window_.get(), WindowPlace::kMinWidth, WindowPlace::kMinHeight);
         setIcon(window_.get());
-        const Uint32 attempts[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC, SDL_RENDERER_ACCELERATED, SDL_RENDERER_SOFTWARE};
-        for (Uint32 f : attempts) {
-            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, f));
-            if (renderer_) break;
-        }
+        chooseRenderer(o);
         if (!renderer_) {
             std::fprintf(stderr, "quarn: cannot draw into the window: %s\n", SDL_GetError());
             return;
@@ -102,10 +171,15 @@ public:
         SDL_DisplayMode mode{};
         if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_.get())), &mode) == 0 && mode.refresh_rate > 0)
             refresh_ = mode.refresh_rate;
-        Log::write(std::string("Window: renderer ") + info.name + (vsync_ ? ", vsync at " + std::to_string(refresh_) + " Hz" : ", no vsync"));
+        software_ = std::string(info.name) == "software";
+        Log::write(std::string("Window: renderer ") + info.name + (vsync_ ? ", vsync at " + std::to_string(refresh_) + " Hz" : ", no vsync") +
+                   " (" + why_ + ")");
+        if (o.rendererChosen) o.rendererChosen(info.name, why_);
     }
 
     bool ok() const { return renderer_ != nullptr; }
+    /// SDL's software renderer: the world is written into the window's surface directly.
+    bool software() const { return software_; }
     SDL_Window* window() const { return window_.get(); }
     SDL_Renderer* renderer() const { return renderer_.get(); }
     bool controllers() const { return controllers_ && controllers_->ok(); }
@@ -117,19 +191,58 @@ public:
     const WindowPlace& place() const { return place_; }
 
 private:
+    void createSoftware() { renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE)); }
+    void createAccelerated() {
+        for (Uint32 f : {Uint32{SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC}, Uint32{SDL_RENDERER_ACCELERATED}}) {
+            renderer_.reset(SDL_CreateRenderer(window_.get(), -1, f));
+            if (renderer_) return;
+        }
+    }
+
+    void chooseRenderer(const WindowOptions& o) {
+        const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (o.renderer == "software") {
+            why_ = "asked for";
+            createSoftware();
+        } else if (o.renderer == "gl") {
+            why_ = "asked for";
+            createAccelerated();
+        } else if (driver && *driver) {
+            why_ = std::string("SDL_RENDER_DRIVER=") + driver;
+            createAccelerated();
+        } else {
+            const std::string& gl = o.glRenderer;
+            if (softwareRasteriser(gl)) {
+                // Filling the screen on the CPU through OpenGL costs more than SDL's own software path.
+                createSoftware();
+                why_ = "OpenGL is " + gl + ", a software rasteriser";
+            } else {
+                createAccelerated();
+                why_ = gl.empty() ? "accelerated" : "OpenGL on " + gl;
+            }
+        }
+        if (!renderer_) {
+            // Whatever draws at all.
+            createAccelerated();
+            if (!renderer_) createSoftware();
+            why_ = "the only one that opened";
+        }
+    }
+
     SdlSubsystems video_{SDL_INIT_VIDEO | SDL_INIT_EVENTS};
     std::optional<SdlSubsystems> controllers_;
     SdlWindow window_;
     SdlRenderer renderer_;
-    bool vsync_ = false;
+    bool vsync_ = false, software_ = false;
     int refresh_ = 60;
+    std::string why_;
     WindowPlace place_;
 };
 
 /// The GUI draws into the window's renderer while this lives; its textures go before the renderer.
 class RendererAttached {
 public:
-    RendererAttached(GuiModule& gui, SDL_Renderer* r) : gui_(gui) { gui_.attachRenderer(r); }
+    RendererAttached(GuiModule& gui, const Display& d) : gui_(gui) { gui_.attachRenderer(d.renderer(), d.software() ? d.window() : nullptr); }
     ~RendererAttached() { gui_.attachRenderer(nullptr); }
     RendererAttached(const RendererAttached&) = delete;
     RendererAttached& operator=(const RendererAttached&) = delete;
@@ -198,32 +311,43 @@ public:
     }
 
     /// Waits as the target frame rate asks when vsync does not pace the frames (no vsync, a
-    /// faster display, or a hidden window).
-    void pace(bool minimised) const {
+    /// faster display, a hidden window, or a frame that presented nothing).
+    void pace(bool minimised) {
         const int target = Time::targetFrameRate();
         if (target > 0 && (!vsync_ || minimised || refresh_ > target * 1.05)) {
             const double frame = 1.0 / target;
             const double margin = vsync_ && !minimised ? 0.5 / refresh_ : 0.0;
-            waitUntil(last_ + frame - margin);
+            // Frames start on a steady beat, one frame apart (what happens between the wait
+            // and the next frame's start does not slow it); a frame late by more than a
+            // frame starts the beat afresh.
+            next_ = std::max(next_ + frame, last_ + frame * 0.5);
+            if (next_ < now() - frame) next_ = now();
+            waitUntil(next_ - margin);
         } else if (target <= 0 && (!vsync_ || minimised)) {
             SDL_Delay(minimised ? 10 : 0);
         }
     }
 
 private:
-    /// Sleeps most of the way to `until` (seconds on this clock), then spins.
+    /// Sleeps most of the way to `until` (seconds on this clock), then spins the last fraction
+    /// of a millisecond (the kernel's sleeps end within about a tenth of one here; spinning
+    /// longer costs a good share of a core at 60 frames a second).
     void waitUntil(double until) const {
         for (;;) {
             const double left = until - now();
             if (left <= 0) return;
-            if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.0015) * 1000));
+            if (left > 0.0004) {
+                const double sleep = left - 0.0003;
+                timespec t{static_cast<time_t>(sleep), static_cast<long>((sleep - std::floor(sleep)) * 1e9)};
+                nanosleep(&t, nullptr);
+            }
         }
     }
 
     const Uint64 freq_ = SDL_GetPerformanceFrequency();
     bool vsync_;
     int refresh_;
-    double last_ = 0, last2_ = 0, started_ = 0, frameStart_ = 0;
+    double last_ = 0, last2_ = 0, started_ = 0, frameStart_ = 0, next_ = 0;
     int quickPresents_ = 0;
 };
 
@@ -239,7 +363,8 @@ public:
     /// Runs frames until the window is closed (the app-quit hooks run), its time is up or a
     /// quit button asked the app to close (the same), or afterFrame says stop (they do not).
     void run() {
-        while (step()) clock_.pace(display_.minimised());
+        // A frame not drawn (nothing changed) is not paced by a present's vsync either.
+        while (step()) clock_.pace(display_.minimised() || !gui_.drewFrame());
         finish();
     }
 
@@ -290,7 +415,12 @@ private:
                     paused_ = false;
                     Audio::setMuted(false);
                     break;
+                case SDL_WINDOWEVENT_EXPOSED: gui_.redrawNext(); break;
+#ifndef __EMSCRIPTEN__
+                case SDL_WINDOWEVENT_SHOWN: gui_.redrawNext(); break;
+#endif
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    gui_.redrawNext();
                     syncSizes();
                     notePlace();
                     break;
@@ -300,6 +430,7 @@ private:
                 case SDL_WINDOWEVENT_SHOWN:
                     paused_ = false;
                     Audio::setMuted(false);
+                    gui_.redrawNext();
                     break;
 #endif
                 default: break;
@@ -343,11 +474,13 @@ private:
         Audio::advance(dt);
         engine_.frame(dt);
         // The update and the drawing; the present may wait for the display (natively) or
-        // return at once (in a page, where the browser shows the frame afterwards).
+        // return at once (in a page, where the browser shows the frame afterwards). A frame
+        // not drawn (a frozen scene that did not change) presents nothing.
         const double wall = o_.frameCpu ? clock_.now() - wall0 : 0.0;
-        SDL_RenderPresent(display_.renderer());
+        const bool drawn = gui_.drewFrame();
+        if (drawn) SDL_RenderPresent(display_.renderer());
         if (o_.frameCpu) o_.frameCpu(threadCpuSeconds() - cpu0, wall);
-        clock_.presented();
+        if (drawn) clock_.presented();
     }
 
     void pauseApp() {
@@ -433,7 +566,7 @@ namespace {
 struct PageLoop {
     PageLoop(Runtime& engine, GuiModule& gui, const WindowOptions& o) : options(o), display(options) {
         if (!display.ok()) return;
-        attached.emplace(gui, display.renderer());
+        attached.emplace(gui, display);
         loop.emplace(engine, gui, display, options);
     }
     WindowOptions options;
@@ -457,6 +590,9 @@ int runWindowLoop(Runtime& engine, GuiModule& gui, const WindowOptions& o) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The software renderer's window surface reaches the screen through shared memory rather than
+    // through an OpenGL texture, which on a software OpenGL costs as much again as the drawing.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 #ifdef __EMSCRIPTEN__
     // The page lives as long as its tab: the loop is never freed. The browser paces the frames.
     auto* page = new PageLoop(engine, gui, o);
@@ -464,10 +600,13 @@ int runWindowLoop(Runtime& engine, GuiModule& gui, const WindowOptions& o) {
     emscripten_set_main_loop_arg(pageFrame, page, 0, 0);
     return 0;
 #else
-    const Display display(o);
+    WindowOptions options = o;
+    if (options.renderer.empty() && !(SDL_GetHint(SDL_HINT_RENDER_DRIVER) && *SDL_GetHint(SDL_HINT_RENDER_DRIVER)))
+        options.glRenderer = probeGlRenderer();
+    const Display display(options);
     if (!display.ok()) return 1;
-    const RendererAttached attached(gui, display.renderer());
-    WindowLoop(engine, gui, display, o).run();
+    const RendererAttached attached(gui, display);
+    WindowLoop(engine, gui, display, options).run();
     return 0;
 #endif
 }

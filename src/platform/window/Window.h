@@ -24,6 +24,15 @@ struct WindowOptions {
     int width = 1280, height = 720;   ///< the window's size when none is remembered
     bool sizeGiven = false;           ///< the size above wins over the remembered place
     bool fullscreen = false;          ///< open fullscreen whatever was remembered
+    /// How the window draws: "gl" (SDL's accelerated renderer), "software" (SDL's software
+    /// renderer, the world written straight into the window's pixels), or "" to choose: the
+    /// accelerated renderer unless its OpenGL is itself a software rasteriser (llvmpipe and
+    /// the like), where the software renderer costs less. SDL_RENDER_DRIVER, when set, chooses.
+    std::string renderer;
+    /// Filled in by the window loop when it chooses: the OpenGL renderer's name (GL_RENDERER).
+    std::string glRenderer;
+    /// After the window opened: the renderer drawing (SDL's name for it) and why it was chosen.
+    std::function<void(const std::string& name, const std::string& why)> rendererChosen;
     /// Called in every frame once the window's events are in Input, before the frame runs
     /// (an autopilot adds its touches here).
     std::function<void()> beforeFrame;
@@ -47,5 +56,8 @@ struct WindowOptions {
 /// the frame's real time (Audio::advance) and runs Engine::frame, which draws. Returns 0, or 1 (with
 /// one line on standard error) if no window can be opened.
 int runWindowLoop(Runtime& engine, GuiModule& gui, const WindowOptions& options);
+
+/// Whether an OpenGL renderer's name (GL_RENDERER) is a software rasteriser such as llvmpipe.
+bool softwareRasteriser(const std::string& glRenderer);
 
 } // namespace Quarn::Engine
