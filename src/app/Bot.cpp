@@ -1,6 +1,7 @@
 #include "app/Bot.h"
 
 #include "persistence/LeftHandedToggle.h"
+#include "persistence/PersistantData.h"
 #include "platform/Runtime.h"
 #include "platform/EventLog.h"
 #include "platform/Input.h"
@@ -191,9 +192,14 @@ UIButton* Bot::promptButton() const {
 }
 
 void Bot::actOnMenu(long long frame) {
-    // The level buttons shown, in scene order; those of an open mode panel first.
-    UIButton* pick = nullptr;
+    // The level buttons shown, in scene order: a button of an open mode panel first, else the
+    // card of the first level in the build list whose boss is not beaten yet, else the first card.
+    UIButton* panel = nullptr;
+    UIButton* first = nullptr;
+    UIButton* unbeaten = nullptr;
+    std::size_t unbeatenAt = 0;
     Component* mark = nullptr;
+    const auto& build = Runtime::instance().buildList();
     for (auto& up : SceneManager::activeScene().objects()) {
         SceneObject& o = *up;
         auto* to = o.getComponent<InitScene>();
@@ -202,11 +208,16 @@ void Bot::actOnMenu(long long frame) {
         auto* b = o.getComponent<UIButton>();
         if (!b || !b->shown() || !b->interactable) continue;
         if (to->inPanel) {
-            pick = b;
-            break;
+            if (!panel) panel = b;
+            continue;
         }
-        if (!pick) pick = b;
+        if (!first) first = b;
+        if (!PersistantData::isBossDefeated(to->level)) {
+            const std::size_t at = static_cast<std::size_t>(std::find(build.begin(), build.end(), to->level) - build.begin());
+            if (!unbeaten || at < unbeatenAt) unbeaten = b, unbeatenAt = at;
+        }
     }
+    UIButton* pick = panel ? panel : unbeaten ? unbeaten : first;
     if (!mark) return; // no menu here
     if (menuSeen_.get() != mark) {
         // A menu just came up: look at it for a second, as a person would.
@@ -258,6 +269,25 @@ void Bot::act(long long frame) {
                 return;
             }
         }
+        // The run is over, with no respawn left: a look at the death panel, then the level again
+        // from its start (its Restart button), as a player after the boss would.
+        if (SceneObject* panel = lm->DeathPanel.get();
+            panel && panel->activeInHierarchy() && !PlayerCharacter::isAlive && !lm->PausedState &&
+            !(lm->retrybutton.get() && lm->retrybutton.get()->activeInHierarchy())) {
+            if (overSince_ < 0) overSince_ = frame;
+            if (frame - overSince_ >= 90) {
+                for (auto* b : panel->getComponentsInChildren<UIButton>()) {
+                    auto* to = b->object().getComponent<InitScene>();
+                    if (!b->shown() || !to || to->level != lm->LevelID) continue;
+                    overSince_ = -1;
+                    nextUi_ = frame + 30;
+                    tap(touchAtCentre(b->screenRect()), frame, "run again");
+                    return;
+                }
+            }
+            return;
+        }
+        overSince_ = -1;
         if (lm->PausedState) {
             nextUi_ = frame + 30;
             if (SceneObject* panel = lm->PausePanel.get()) {

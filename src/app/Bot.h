@@ -2,10 +2,12 @@
 // The autopilot of --bot: it plays as a person would, through the same touch
 // input, from what is on screen (objects' positions and kinds): it taps to
 // start, jumps gaps and obstacles, slides under what it can, shoots enemies in
-// front of it, takes the respawn offer and resumes after it. In the tutorial it
+// front of it, takes the respawn offer and resumes after it, and with no respawn
+// left runs the level again from the death panel. In the tutorial it
 // reads each prompt a moment and taps the button that dismisses it (on the last
-// one, the button on to the menu); on the menu it taps a level's button, and in
-// a beaten level's mode panel the first run it offers. With powerups it picks and
+// one, the button on to the menu); on the menu it taps the card of the first
+// level (in build order) whose boss it has not beaten yet, or, with every boss
+// beaten, the first card, and in a beaten level's mode panel the first run it offers. With powerups it picks and
 // fires them (BotPowerups); a boss on screen is fought by the rules of BotBoss. In
 // the Desert it also minds what only the Desert has (BotDesert).
 //
@@ -75,6 +77,7 @@ private:
     long long nextUi_ = 0;
     std::string last_;
     long long promptSince_ = -1;            ///< the frame the current prompt was first seen
+    long long overSince_ = -1;              ///< the frame a run over (no respawn left) was first seen
     Engine::Handle<Engine::Component> menuSeen_; ///< a level button of the menu last looked at
     BotSight sight_;       ///< what it knows of the things around the runner
     Engine::RandomStream random_; ///< the human mode's draws

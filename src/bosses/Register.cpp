@@ -2,6 +2,9 @@
 #include "bosses/DesertBoss.h"
 #include "bosses/JungleBoss.h"
 #include "bosses/LogAttack.h"
+#include "bosses/MissleAttack.h"
+#include "bosses/OceanBoss.h"
+#include "bosses/OceanBossMissles.h"
 #include "bosses/PlasmaBall.h"
 #include "bosses/SawAttack.h"
 #include "bosses/ScorpionMissle.h"
@@ -20,6 +23,9 @@ void registerBossesComponents() {
     Engine::Registry::add<ScorpionMissle>("ScorpionMissle");
     Engine::Registry::add<ScorpionPlasmaBall>("ScorpionPlasmaBall");
     Engine::Registry::add<PlasmaBall>("PlasmaBall");
+    Engine::Registry::add<OceanBoss>("OceanBoss");
+    Engine::Registry::add<MissleAttack>("MissleAttack");
+    Engine::Registry::add<OceanBossMissles>("OceanBossMissles");
 
     Engine::Registry::addReset([] {
         Boss::bossLoad.clear();
@@ -28,6 +34,7 @@ void registerBossesComponents() {
         LogAttack::boss.reset();
         ScorpionMissle::boss.reset();
         ScorpionPlasmaBall::boss.reset();
+        MissleAttack::boss.reset();
     });
 }
 

@@ -49,7 +49,7 @@ TEST_P(Level, ARunWithoutInputAfterTheTapEndsWithTheDeathPanelAndTheOfferAndCoun
 #ifdef QUARN_SAVE_BINARY
     Result show = run(QUARN_SAVE_BINARY, "show '" + data + "/quarndata.dat'");
     ASSERT_EQ(show.status, 0) << show.err;
-    const std::string level = scene() == "Desert" ? "Desert" : "Jungle";
+    const std::string level = scene() == "Desert" || scene() == "Ocean" ? scene() : "Jungle";
     const auto record = show.out.find("\"key\": \"" + level + "\"");
     ASSERT_NE(record, std::string::npos) << show.out;
     EXPECT_EQ(show.out.substr(show.out.find("\"tries\"", record), 10), level == "Desert" ? "\"tries\": 0" : "\"tries\": 1") << show.out;
@@ -87,7 +87,7 @@ TEST_P(Level, TwoRunsWithTheSameSeedAndInputGiveTheSameEventLog) {
     EXPECT_EQ(ea, readFile(b));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, Level, ::testing::Values("RunTest", "Jungle", "Desert"));
+INSTANTIATE_TEST_SUITE_P(Scenes, Level, ::testing::Values("RunTest", "Jungle", "Desert", "Ocean"));
 
 // The bot plays the Jungle from the tap on, over several seeds: it keeps running, shoots its way
 // through and gets well on towards the boss in a minute and a half.

@@ -134,7 +134,8 @@ TEST(PowerupsInTheJungle, EveryUnlockedPowerupIsOfferedAndFires) {
     EXPECT_NE(fired[2].find(R"("name":"Double Jump","powerups":9)"), std::string::npos) << fired[2];
 }
 // From the menu: its catalogue check makes the beaten Jungle's shield available, and the level it
-// starts offers it (the bot picks it on the button and fires it).
+// starts (the first one whose boss is not beaten: the Desert) offers it (the bot picks it on the
+// button and fires it).
 TEST(PowerupsInTheJungle, TheMenusCheckOffersTheUnlockedPowerupInTheLevelItStarts) {
     const std::string data = savedProgress("menu", true, false, false);
     const std::string events = tempPath("menu.jsonl");
@@ -144,7 +145,7 @@ TEST(PowerupsInTheJungle, TheMenusCheckOffersTheUnlockedPowerupInTheLevelItStart
     const auto loads = linesOf(ev, R"("type":"scene_load")");
     ASSERT_GE(loads.size(), 2u) << ev;
     EXPECT_NE(loads[0].find(R"("scene":"Level_Select")"), std::string::npos) << loads[0];
-    EXPECT_NE(loads[1].find(R"("scene":"Jungle")"), std::string::npos) << loads[1];
+    EXPECT_NE(loads[1].find(R"("scene":"Desert")"), std::string::npos) << loads[1];
     EXPECT_EQ(linesOf(ev, R"("text":"Change")").size(), 1u) << ev;
     EXPECT_FALSE(linesOf(ev, R"("type":"powerup","name":"Shield","powerups":11)").empty()) << ev;
 }

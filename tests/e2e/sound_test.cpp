@@ -76,7 +76,7 @@ bool runnerSound(const std::string& name) {
 }
 
 TEST(SoundOfScenes, PeaksLoudnessSeamsDcAndEffectsOverTheMusic) {
-    const SceneRun scenes[] = {{"Jungle", 40, true, ""}, {"Desert", 40, true, ""}, {"Tutorial", 40, true, ""}, {"Level_Select", 20, false, ""},
+    const SceneRun scenes[] = {{"Jungle", 40, true, ""}, {"Desert", 40, true, ""}, {"Ocean", 40, true, ""}, {"Tutorial", 40, true, ""}, {"Level_Select", 20, false, ""},
                                {"PowerupUnlock", 12, false, "--unlocked Shield"}};
     double quietest = 0, loudest = -100;
     for (const SceneRun& c : scenes) {

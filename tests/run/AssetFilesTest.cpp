@@ -133,7 +133,10 @@ TEST(AssetFiles, FoliageIsDrawnBeneathWhatThePlayerMustSee) {
                                                                         name.find("Fern") != std::string::npos ||
                                                                         name.find("Flowers") != std::string::npos ||
                                                                         name.find("Mushrooms") != std::string::npos)) ||
-                                       name.rfind("Desert/DuneGrass", 0) == 0;
+                                       name.rfind("Desert/DuneGrass", 0) == 0 ||
+                                       (name.rfind("Ocean/", 0) == 0 && (name.find("Seaweed") != std::string::npos ||
+                                                                         name.find("Shells") != std::string::npos ||
+                                                                         name.find("Starfish") != std::string::npos));
                 if (isFoliage && order > highestFoliage) highestFoliage = order, foliage = file + " " + name;
                 if (body && !isFoliage && order > 0 && order < lowestBodied) lowestBodied = order, bodied = file + " " + name;
             }
