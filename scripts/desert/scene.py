@@ -130,6 +130,16 @@ def scene(subthreads, boss_leadups, boss_prefabs, music_states, enemies, boss_lo
                 c["level"] = "Desert"
     walk(death, desert_level)
     walk(pause, desert_level)
+    # The range indicators where the human bot found the Desert fair: things set off inside the
+    # view and shots with half a second of warning; the middle two stay where the Jungle had them
+    # first (moved on, they gave the plain bot spike-trap deaths).
+    reach = [8.3, 7.5, 6, 4, 3.5, -0.5]
+
+    def indicators(o):
+        if o.get("tag") == "RangeIndicator" and o["name"].startswith("RangeIndicator"):
+            o["position"][0] = reach[int(o["name"][len("RangeIndicator"):])]
+    for o in sc["objects"]:
+        walk(o, indicators)
     data = json.dumps(sc, indent=1) + "\n"
     assert "Jungle\"" not in data.replace("\"JungleShot\"", "").replace("JunglePlayer", "").replace("JungleHealth", ""), "a Jungle name left"
     with open(os.path.join(ROOT, "scenes", "Desert.json"), "w") as fh:

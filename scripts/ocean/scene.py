@@ -29,6 +29,15 @@ def build(root, boss_location):
     objs = s['objects']
     lm = comp(find(objs, 'Level'), 'LevelManager')
     lm['LevelID'] = 'Ocean'
+    # The range indicators where the human bot found the Ocean fair (as the Desert's): harpoons,
+    # cannon balls and barrels set off inside the view, with half a second of warning.
+    reach = [8.3, 7.5, 6, 4, 3.5, -0.5]
+    def indicators(os_):
+        for o in os_:
+            if o.get('tag') == 'RangeIndicator' and o['name'].startswith('RangeIndicator'):
+                o['position'][0] = reach[int(o['name'][len('RangeIndicator'):])]
+            indicators(o.get('children', []))
+    indicators(objs)
     lm['BossLocation'] = boss_location
     lm['pauseSprite'] = 'Ocean/Pause'
     lm['enemies'] = ['Soldier Bot', 'Drone', 'Canon', 'Forklift', 'Heavy']

@@ -33,9 +33,6 @@ std::string eventsOf(const std::string& scene, const std::string& bot, int seed,
     return readFile(events);
 }
 
-// The shipped levels: each is watched from the start to its boss, by both bots.
-const char* const kLevels[] = {"Jungle", "Desert"};
-
 TEST(HumanBot, PlaysAlikeForASeedUnlikeThePlainBotAndMissesATapInTwenty) {
     const std::string a = eventsOf("Jungle", "--bot human", 7, 60), b = eventsOf("Jungle", "--bot human", 7, 60);
     EXPECT_EQ(a, b) << "same seed, same run";
@@ -54,19 +51,22 @@ TEST(HumanBot, PlaysAlikeForASeedUnlikeThePlainBotAndMissesATapInTwenty) {
 }
 
 TEST(FairnessWatch, NothingOnAShippedLevelComesAtTheRunnerUnseenOrTooLate) {
+    // Every shipped level watched from its start to its boss by both bots, each on a seed that
+    // reaches the boss on its first life.
     struct Case {
+        const char* level;
         const char* bot;
         int seed;
     };
-    const Case bots[] = {{"--bot", 3}, {"--bot human", 4}};
-    for (const char* level : kLevels)
-        for (const Case& c : bots) {
-            SCOPED_TRACE(std::string(level) + " " + c.bot);
-            // About three minutes of running to the boss, half a minute of its fight.
-            const std::string ev = eventsOf(level, c.bot, c.seed, 230, "--check-fairness");
-            EXPECT_FALSE(linesWith(ev, "\"type\":\"boss_active\"").empty()) << "watched all the way to the boss";
-            for (const std::string& l : linesWith(ev, "\"type\":\"unfair\"")) ADD_FAILURE() << l;
-        }
+    const Case cases[] = {{"Jungle", "--bot", 3}, {"Jungle", "--bot human", 4}, {"Desert", "--bot", 3},
+                          {"Desert", "--bot human", 4}, {"Ocean", "--bot", 1}, {"Ocean", "--bot human", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " " + c.bot);
+        // About three minutes of running to the boss, half a minute of its fight.
+        const std::string ev = eventsOf(c.level, c.bot, c.seed, 230, "--check-fairness");
+        EXPECT_FALSE(linesWith(ev, "\"type\":\"boss_active\"").empty()) << "watched all the way to the boss";
+        for (const std::string& l : linesWith(ev, "\"type\":\"unfair\"")) ADD_FAILURE() << l;
+    }
 }
 
 } // namespace
