@@ -1,6 +1,12 @@
 #include "bosses/Boss.h"
 
+#include "persistence/PersistantData.h"
 #include "platform/EventLog.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/services/GameServices.h"
+#include "player/PlayerCharacter.h"
+#include "run/LevelManager.h"
+#include "run/RunData.h"
 #include "platform/Time.h"
 #include "platform/gfx/Animator.h"
 #include "platform/gfx/Effects.h"
@@ -19,6 +25,8 @@ namespace {
 constexpr double kFlashSeconds = 0.07;
 constexpr Color kFlashTint{1.0f, 0.62f, 0.58f, 1.0f};
 constexpr double kFlashGap = 0.1;
+// The time between the bursts that follow the first one in a death.
+constexpr float kBurstInterval = 0.35f;
 } // namespace
 
 void Boss::awake() {
@@ -123,6 +131,46 @@ void Boss::onGUI() {
 
 void Boss::checkBase(const Boss& b, const DataPath& where) {
     if (!(b.maxHealth > 0)) where.member("maxHealth").fail("must be positive");
+}
+
+bool Boss::defeat(Animator* anim, const std::string& level, const std::string& achievement, Vec2 burstAt,
+                  const std::vector<Handle<ParticleEmitter>>& bursts, bool& shown) {
+    if (anim) anim->setTrigger("Death");
+    if (ParticleEmitter* p = particles.get()) p->play();
+    if (AudioSource* s = deathfx.get()) s->play();
+    Effects::play("bossDeath", object().position().xy() + burstAt);
+    PersistantData::DefeatBoss(level);
+    PersistantData::Save();
+    GameServices::current().reportProgress(achievement, 100.0, [](bool) {});
+    invoke("DestroySelf", 4.0f);
+    const bool playerDead = !PlayerCharacter::isAlive;
+    EventLog::record("boss_death", {{"id", id}, {"playerAlive", !playerDead}});
+    if (!shown) {
+        shown = true;
+        startRoutine(burstsInTurn(bursts));
+    }
+    return playerDead;
+}
+
+Routine Boss::burstsInTurn(const std::vector<Handle<ParticleEmitter>>& bursts) {
+    for (auto& burst : bursts) {
+        co_await WaitSeconds{kBurstInterval};
+        if (ParticleEmitter* e = burst.get()) e->play();
+    }
+}
+
+void Boss::leaveLevel() {
+    if (PersistantData::instance) PersistantData::instance->lastUnlockedPowerup = unlockedPowerup;
+    const bool unlock = PlayerCharacter::isAlive;
+    if (unlock) {
+        // The boss leaves the level without a level end: an endless run's distance and high
+        // score are recorded first, as the level end would.
+        if (RunData::GetEndless())
+            if (LevelManager* lm = LevelManager::instance.get()) lm->recordScore();
+        SceneManager::loadScene(5);
+    }
+    EventLog::record("boss_gone", {{"id", id}, {"unlockScene", unlock}});
+    Engine::destroy(&object());
 }
 
 } // namespace Quarn

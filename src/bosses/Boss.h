@@ -6,14 +6,17 @@
 #include "combat/IDamageable.h"
 #include "combat/RangeTriggered.h"
 #include "platform/Event.h"
+#include "platform/Math.h"
 #include "platform/Routine.h"
 #include "platform/Runtime.h"
 #include "powerups/Powerup.h"
 
 #include <string>
+#include <vector>
 
 namespace Quarn {
 namespace Engine {
+class Animator;
 class AudioSource;
 class ParticleEmitter;
 } // namespace Engine
@@ -88,6 +91,17 @@ protected:
     virtual void IntroSequence() = 0;
     /// The first steps of every boss's start: Activate into stage 1; bossLoad emptied.
     void baseStart();
+    /// The steps every boss's death shares: `anim`'s "Death", its particles and sound, the
+    /// death effect at `burstAt` from its position, the defeat of `level` saved, `achievement`
+    /// completed, DestroySelf in 4 s, the event logged and, the first time only (`shown`),
+    /// `bursts` one after another. True when the player is dead too: the level end then
+    /// comes from the player's death, not from DestroySelf.
+    bool defeat(Engine::Animator* anim, const std::string& level, const std::string& achievement, Engine::Vec2 burstAt,
+                const std::vector<Engine::Handle<Engine::ParticleEmitter>>& bursts, bool& shown);
+    /// DestroySelf's steps for every boss: the powerup handed to the unlock scene, which loads
+    /// if the player lives (an endless run's score recorded first, as a level end would),
+    /// and the boss gone.
+    void leaveLevel();
 
 private:
     /// The second range-indicator contact: hits count and the bar shows from now on.
@@ -95,6 +109,7 @@ private:
     /// A short tint of the boss's pictures for a hit that counted.
     void flash();
     Engine::Routine hitFlash();
+    Engine::Routine burstsInTurn(const std::vector<Engine::Handle<Engine::ParticleEmitter>>& bursts);
 
     bool activated = false;
     float currentHealth = 0;

@@ -22,8 +22,6 @@ namespace Quarn {
 using namespace Engine;
 
 namespace {
-// The time between the bursts that follow the first one in a death.
-constexpr float kBurstInterval = 0.35f;
 
 // A burst and a sound where a shot leaves, if the spawn point has them.
 void markLaunch(SceneObject& spawn) {
@@ -123,44 +121,10 @@ void DesertBoss::plasmaattack() {
 
 bool DesertBoss::Death() {
     isAlive = false;
-    if (Animator* a = Anim.get()) a->setTrigger("Death");
-    if (ParticleEmitter* p = particles.get()) p->play();
-    if (AudioSource* s = deathfx.get()) s->play();
-    Effects::play("bossDeath", object().position().xy() + Vec2{0.4f, 1.2f});
-    PersistantData::DefeatBoss("Desert");
-    PersistantData::Save();
-    GameServices::current().reportProgress(ProjectQuarn::achievement_xerophobia, 100.0, [](bool) {});
-    invoke("DestroySelf", 4.0f);
-    const bool playerDead = !PlayerCharacter::isAlive;
-    EventLog::record("boss_death", {{"id", id}, {"playerAlive", !playerDead}});
-    if (!deathShown_) {
-        deathShown_ = true;
-        startRoutine(deathShow());
-    }
-    // With the player alive the fight ends through DestroySelf, not through a level end.
-    return playerDead;
+    return defeat(Anim.get(), "Desert", ProjectQuarn::achievement_xerophobia, Vec2{0.4f, 1.2f}, deathbursts, deathShown_);
 }
 
-Routine DesertBoss::deathShow() {
-    for (auto& burst : deathbursts) {
-        co_await WaitSeconds{kBurstInterval};
-        if (ParticleEmitter* e = burst.get()) e->play();
-    }
-}
-
-void DesertBoss::DestroySelf() {
-    if (PersistantData::instance) PersistantData::instance->lastUnlockedPowerup = unlockedPowerup;
-    const bool unlock = PlayerCharacter::isAlive;
-    if (unlock) {
-        // The boss leaves the level without a level end: an endless run's distance and high
-        // score are recorded first, as the level end would.
-        if (RunData::GetEndless())
-            if (LevelManager* lm = LevelManager::instance.get()) lm->recordScore();
-        SceneManager::loadScene(5);
-    }
-    EventLog::record("boss_gone", {{"id", id}, {"unlockScene", unlock}});
-    Engine::destroy(&object());
-}
+void DesertBoss::DestroySelf() { leaveLevel(); }
 
 void DesertBoss::checkData(const DesertBoss& b, const DataPath& where) {
     checkBase(b, where);

@@ -66,8 +66,6 @@ private:
     /// Four seconds after the death: the powerup handed over, the unlock scene, the boss gone.
     void DestroySelf();
     Engine::Routine shootMissles(int nummissles);
-    /// The look of the death beyond what the animation shows: bursts one after another.
-    Engine::Routine deathShow();
     static void checkData(const DesertBoss& b, const Engine::DataPath& where);
 
     bool movement = false;

@@ -68,8 +68,6 @@ private:
     /// Four seconds after the death: the powerup handed over, the unlock scene, the boss gone.
     void DestroySelf();
     Engine::Routine throwSawblades(int numblades);
-    /// The look of the death beyond what the animation shows: bursts and falling pieces.
-    Engine::Routine deathShow();
     static void checkData(const JungleBoss& b, const Engine::DataPath& where);
 
     bool movement = false;

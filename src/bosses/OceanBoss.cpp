@@ -25,8 +25,6 @@ using namespace Engine;
 namespace {
 // The spawn points a volley draws from: the first two.
 constexpr int kUsedSpawns = 2;
-// The time between the bursts that follow the first one in a death.
-constexpr float kBurstInterval = 0.35f;
 
 // A burst and a sound where a missile leaves, if the spawn point has them.
 void markLaunch(SceneObject& spawn) {
@@ -128,44 +126,10 @@ void OceanBoss::stopattack() {
 
 bool OceanBoss::Death() {
     isAlive = false;
-    if (Animator* a = Anim.get()) a->setTrigger("Death");
-    if (ParticleEmitter* p = particles.get()) p->play();
-    if (AudioSource* s = deathfx.get()) s->play();
-    Effects::play("bossDeath", object().position().xy() + Vec2{0, 1.5f});
-    PersistantData::DefeatBoss("Ocean");
-    PersistantData::Save();
-    GameServices::current().reportProgress(ProjectQuarn::achievement_hydrophobia, 100.0, [](bool) {});
-    invoke("DestroySelf", 4.0f);
-    const bool playerDead = !PlayerCharacter::isAlive;
-    EventLog::record("boss_death", {{"id", id}, {"playerAlive", !playerDead}});
-    if (!deathShown_) {
-        deathShown_ = true;
-        startRoutine(deathShow());
-    }
-    // With the player alive the fight ends through DestroySelf, not through a level end.
-    return playerDead;
+    return defeat(Anim.get(), "Ocean", ProjectQuarn::achievement_hydrophobia, Vec2{0, 1.5f}, deathbursts, deathShown_);
 }
 
-Routine OceanBoss::deathShow() {
-    for (auto& burst : deathbursts) {
-        co_await WaitSeconds{kBurstInterval};
-        if (ParticleEmitter* e = burst.get()) e->play();
-    }
-}
-
-void OceanBoss::DestroySelf() {
-    if (PersistantData::instance) PersistantData::instance->lastUnlockedPowerup = unlockedPowerup;
-    const bool unlock = PlayerCharacter::isAlive;
-    if (unlock) {
-        // The boss leaves the level without a level end: an endless run's distance and high
-        // score are recorded first, as the level end would.
-        if (RunData::GetEndless())
-            if (LevelManager* lm = LevelManager::instance.get()) lm->recordScore();
-        SceneManager::loadScene(5);
-    }
-    EventLog::record("boss_gone", {{"id", id}, {"unlockScene", unlock}});
-    Engine::destroy(&object());
-}
+void OceanBoss::DestroySelf() { leaveLevel(); }
 
 void OceanBoss::checkData(const OceanBoss& b, const DataPath& where) {
     checkBase(b, where);

@@ -64,8 +64,6 @@ private:
     void DestroySelf();
     /// One or two missiles from the first two spawn points.
     void launch();
-    /// The look of the death beyond what the animation shows: bursts one after another.
-    Engine::Routine deathShow();
     static void checkData(const OceanBoss& b, const Engine::DataPath& where);
 
     float startime = 0;
