@@ -18,39 +18,10 @@ quarn="$build/src/quarn"
 save="$build/src/quarn-save"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-progress='{"levelData": [{"key": "Jungle", "bossID": null, "bossdefeated": false, "highscore": 0, "tries": 0},
-  {"key": "Ocean", "bossID": null, "bossdefeated": false, "highscore": 0, "tries": 0},
-  {"key": "Desert", "bossID": null, "bossdefeated": false, "highscore": 0, "tries": 0}],
-  "tutorialComplete": true, "powerups": 0, "version": 3}'
-limit=480
+source "$(dirname "$0")/boss_runs.sh"
+progress=$new_player
 ok=true
-time_of() { grep -m1 "\"type\":\"$1\"" "$2" | sed 's/.*"time":\([0-9.]*\).*/\1/' || true; }
-reached=0
-beaten=0
-for seed in 1 2 3 4 5 6 7 8 9 10; do
-  data="$work/d$seed"
-  mkdir -p "$data"
-  "$save" write "$data/quarndata.dat" <<<"$progress"
-  events="$work/e$seed.jsonl"
-  start=$(date +%s.%N)
-  "$quarn" --headless --scene Desert --bot --seed "$seed" --seconds "$limit" --data-dir "$data" --events "$events" \
-    >/dev/null 2>"$work/err$seed" || true
-  wall=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f", e - s }')
-  level=$(grep -m1 '"type":"scene_load","scene":"Desert"' "$events" | sed 's/.*"time":\([0-9.]*\).*/\1/')
-  seen=$(time_of boss_in_view "$events")
-  death=$(time_of boss_death "$events")
-  # the runner's deaths in the Desert, before its scene was left
-  left=$(grep -n '"type":"scene_load"' "$events" | sed -n 2p | cut -d: -f1 || true)
-  if [ -n "$left" ]; then deaths=$(head -n "$left" "$events" | grep -c '"type":"death"' || true); else deaths=$(grep -c '"type":"death"' "$events" || true); fi
-  at() { awk -v t="$1" -v l="$level" 'BEGIN { printf "%.1f", t - l }'; }
-  within() { awk -v a="$1" -v m="$limit" 'BEGIN { print (a <= m) ? "yes" : "no" }'; }
-  r=no; b=no; seenAt=-; deathAt=-
-  if [ -n "$seen" ]; then seenAt=$(at "$seen"); r=$(within "$seenAt"); fi
-  if [ -n "$death" ]; then deathAt=$(at "$death"); b=$(within "$deathAt"); fi
-  [ "$r" = yes ] && reached=$((reached + 1))
-  [ "$b" = yes ] && beaten=$((beaten + 1))
-  echo "seed $seed: boss reached: $r (at $seenAt s), beaten: $b (at $deathAt s of game time), runner deaths: $deaths, wall ${wall} s"
-done
+boss_runs Desert "$progress"
 echo "the bot reached the Desert boss in $reached of 10 runs and beat it in $beaten, each within $limit s of game time (target: 8 and 8)"
 [ "$reached" -ge 8 ] && [ "$beaten" -ge 8 ] || ok=false
 

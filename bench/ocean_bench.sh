@@ -11,24 +11,8 @@ build=${1:-build}
 quarn="$build/src/quarn"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-limit=480
-reached=0
-beaten=0
-timeof() { grep -m1 "\"type\":\"$1\"" "$2" | sed 's/.*"time":\([0-9.]*\).*/\1/' || true; }
-for seed in 1 2 3 4 5 6 7 8 9 10; do
-  data="$work/d$seed"
-  events="$work/e$seed.jsonl"
-  start=$(date +%s.%N)
-  "$quarn" --headless --scene Ocean --bot --seed "$seed" --seconds "$limit" --data-dir "$data" \
-    --events "$events" >/dev/null 2>"$work/err$seed" || true
-  wall=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f", e - s }')
-  view=$(timeof boss_in_view "$events")
-  death=$(timeof boss_death "$events")
-  deaths=$(awk -v d="${death:-1e9}" -F'"time":' '/"type":"death"/ { split($2, t, ","); if (t[1] + 0 < d + 0) n++ } END { print n + 0 }' "$events")
-  r=no; b=no
-  if [ -n "$view" ] && awk -v a="$view" -v m="$limit" 'BEGIN { exit !(a <= m) }'; then r=yes; reached=$((reached + 1)); fi
-  if [ -n "$death" ] && awk -v a="$death" -v m="$limit" 'BEGIN { exit !(a <= m) }'; then b=yes; beaten=$((beaten + 1)); fi
-  echo "seed $seed: boss reached: $r (at ${view:--} s), beaten: $b (at ${death:--} s of game time), runner deaths before: $deaths, wall ${wall} s"
-done
+save="$build/src/quarn-save"
+source "$(dirname "$0")/boss_runs.sh"
+boss_runs Ocean
 echo "the bot reached the Ocean boss in $reached of 10 runs and beat it in $beaten, each within $limit s of game time (targets: 8 and 8)"
 [ "$reached" -ge 8 ] && [ "$beaten" -ge 8 ]
