@@ -20,7 +20,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace Quarn::Engine {
 namespace {
@@ -224,6 +226,13 @@ constexpr double kLargePixels = 256.0 * 256.0;
 constexpr double kLargeBudget = 2.5 * 1024 * 1024;
 /// The proxy's longest side and most pixels a unit.
 constexpr float kProxySide = 128, kProxyDensity = 16;
+
+// A stand-in's pixels: at most kProxyDensity a unit and kProxySide on its longer side.
+std::pair<int, int> proxyPixels(const PictureDef& def) {
+    const float k = std::min(kProxyDensity, kProxySide / std::max(def.size.x, def.size.y));
+    return {std::max(1, static_cast<int>(std::lround(def.size.x * k))), std::max(1, static_cast<int>(std::lround(def.size.y * k)))};
+}
+
 /// A frozen frame that would come out the same is drawn again after this many milliseconds.
 constexpr Uint64 kKeptFrameMs = 2000;
 } // namespace
@@ -396,10 +405,8 @@ const Canvas::Proxy* Canvas::proxy(const std::string& name) {
     }
     const PictureDef* def = Pictures::find(name);
     if (!def) return nullptr;
-    const float k = std::min(kProxyDensity, kProxySide / std::max(def->size.x, def->size.y));
     auto p = std::make_unique<Proxy>();
-    p->w = std::max(1, static_cast<int>(std::lround(def->size.x * k)));
-    p->h = std::max(1, static_cast<int>(std::lround(def->size.y * k)));
+    std::tie(p->w, p->h) = proxyPixels(*def);
     const PictureImage img = rasteriseAt(*def, p->w, p->h);
     p->tex = textureFromRgba(r_, img.rgba.data(), p->w, p->h);
     p->lastUsed = frame_;
@@ -470,8 +477,7 @@ const Canvas::SoftEntry* Canvas::softProxy(const std::string& name) {
     }
     const PictureDef* def = Pictures::find(name);
     if (!def) return nullptr;
-    const float k = std::min(kProxyDensity, kProxySide / std::max(def->size.x, def->size.y));
-    const int w = std::max(1, static_cast<int>(std::lround(def->size.x * k))), h = std::max(1, static_cast<int>(std::lround(def->size.y * k)));
+    const auto [w, h] = proxyPixels(*def);
     auto e = std::make_unique<SoftEntry>();
     e->img = SoftImage::from(rasteriseAt(*def, w, h));
     e->lastUsed = frame_;
