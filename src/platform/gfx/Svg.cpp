@@ -340,25 +340,44 @@ float readNumber(std::string_view s, std::size_t& taken) {
     const char* p = b;
     while (p < e && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
     const char* const signAt = p;
+    const bool negative = p < e && *p == '-';
     if (p < e && (*p == '+' || *p == '-')) ++p;
     const char* const digits = p;
-    bool any = false;
-    while (p < e && digit(*p)) ++p, any = true;
+    // The digits as one integer m and the power of ten that scales it.
+    std::uint64_t m = 0;
+    int count = 0, scale = 0;
+    while (p < e && digit(*p)) m = m * 10 + static_cast<std::uint64_t>(*p++ - '0'), ++count;
     if (p < e && *p == '.') {
         ++p;
-        while (p < e && digit(*p)) ++p, any = true;
+        while (p < e && digit(*p)) m = m * 10 + static_cast<std::uint64_t>(*p++ - '0'), ++count, --scale;
     }
-    const bool hex = any && *digits == '0' && digits + 1 < e && (digits[1] == 'x' || digits[1] == 'X');
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-    if (any && !hex) {
+    const bool hex = count > 0 && *digits == '0' && digits + 1 < e && (digits[1] == 'x' || digits[1] == 'X');
+    if (count > 0 && !hex) {
+        bool plain = count <= 18; // m held exactly
         if (p < e && (*p == 'e' || *p == 'E')) {
             const char* q = p + 1;
+            const bool down = q < e && *q == '-';
             if (q < e && (*q == '+' || *q == '-')) ++q;
             if (q < e && digit(*q)) {
-                while (q < e && digit(*q)) ++q;
+                int x = 0;
+                while (q < e && digit(*q)) {
+                    if (x < 10000) x = x * 10 + (*q - '0');
+                    ++q;
+                }
+                scale += down ? -x : x;
                 p = q;
             }
         }
+        // An integer of at most 24 bits and a power of ten of at most 10 are floats exactly, so
+        // one multiplication or division of the two rounds correctly: strtof's own result.
+        static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+        if (plain && m <= (std::uint64_t{1} << 24) && scale >= -10 && scale <= 10) {
+            const float f = static_cast<float>(m);
+            const float v = scale >= 0 ? f * kPowers[scale] : f / kPowers[-scale];
+            taken = static_cast<std::size_t>(p - b);
+            return negative ? -v : v;
+        }
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
         // from_chars reads the same decimal forms, correctly rounded as strtof is, but takes no '+'.
         float v = 0;
         const auto r = std::from_chars(*signAt == '+' ? digits : signAt, p, v, std::chars_format::general);
@@ -366,11 +385,11 @@ float readNumber(std::string_view s, std::size_t& taken) {
             taken = static_cast<std::size_t>(p - b);
             return v;
         }
-    }
 #endif
-    (void)hex;
+    }
+    (void)signAt;
     // Everything else (hexadecimal, infinity, NaN, what is out of range, no number), by strtof
-    // itself. Also every number where from_chars cannot read floats.
+    // itself; also the longer decimals where from_chars cannot read floats.
     const std::string copy(s);
     char* end = nullptr;
     const float v = std::strtof(copy.c_str(), &end);
@@ -453,20 +472,68 @@ bool number(const char*& p, const char* e, float& v) {
     return true;
 }
 
-/// Grows `b` (x0, y0, x1, y1) by the points of a path's data: every end and control point, which
-/// together hold the curves. False for what it does not follow (arcs, whose flags may be run
-/// together, and anything it cannot read). `points` reads a polyline's or polygon's points as
-/// the path "M" followed by them.
+/// The parameters 0 < t < 1 at which one coordinate of a quadratic (p3 unused) or cubic Bézier
+/// turns: into ts; returns how many.
+int turns(bool cubic, double p0, double p1, double p2, double p3, double* ts) {
+    int n = 0;
+    auto keep = [&](double t) {
+        if (t > 0 && t < 1) ts[n++] = t;
+    };
+    if (!cubic) {
+        const double d = p0 - 2 * p1 + p2;
+        if (d != 0) keep((p0 - p1) / d);
+        return n;
+    }
+    // The derivative over 3: a t^2 + b t + c, its roots found without cancellation.
+    const double a = -p0 + 3 * p1 - 3 * p2 + p3, b = 2 * (p0 - 2 * p1 + p2), c = p1 - p0;
+    if (a == 0) {
+        if (b != 0) keep(-c / b);
+        return n;
+    }
+    const double disc = b * b - 4 * a * c;
+    if (disc < 0) return n;
+    const double q = -0.5 * (b + std::copysign(std::sqrt(disc), b));
+    keep(q / a);
+    if (q != 0) keep(c / q);
+    return n;
+}
+
+/// Grows `b` (x0, y0, x1, y1) by the points of a path's data: the ends of its lines and the
+/// ends and turning points of its curves, which together hold them. False for what it does
+/// not follow (arcs, whose flags may be run together, and anything it cannot read). `points`
+/// reads a polyline's or polygon's points as the path "M" followed by them.
 bool pathBounds(std::string_view data, bool points, std::array<float, 4>& b, bool& any) {
     auto add = [&](float x, float y) {
         if (!any) b = {x, y, x, y}, any = true;
         else b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
     };
+    // A curve from the current point through its control points (x1, y1), (x2, y2) (a cubic's
+    // only) to (x3, y3).
+    float cx = 0, cy = 0, sx = 0, sy = 0;
+    auto curve = [&](bool cubic, float x1, float y1, float x2, float y2, float x3, float y3) {
+        const double px[4] = {cx, x1, cubic ? x2 : x3, x3}, py[4] = {cy, y1, cubic ? y2 : y3, y3};
+        double ts[4];
+        int n = turns(cubic, px[0], px[1], px[2], px[3], ts);
+        n += turns(cubic, py[0], py[1], py[2], py[3], ts + n);
+        for (int k = 0; k < n; ++k) {
+            const double t = ts[k], u = 1 - t;
+            if (cubic)
+                add(static_cast<float>(u * u * u * px[0] + 3 * u * u * t * px[1] + 3 * u * t * t * px[2] + t * t * t * px[3]),
+                    static_cast<float>(u * u * u * py[0] + 3 * u * u * t * py[1] + 3 * u * t * t * py[2] + t * t * t * py[3]));
+            else
+                add(static_cast<float>(u * u * px[0] + 2 * u * t * px[1] + t * t * px[3]),
+                    static_cast<float>(u * u * py[0] + 2 * u * t * py[1] + t * t * py[3]));
+        }
+        add(x3, y3);
+    };
     data = cString(data);
     const char* p = data.data();
     const char* const e = p + data.size();
     char cmd = 0;
-    float cx = 0, cy = 0, sx = 0, sy = 0;
+    // The last curve's kind ('q' or 'c', 0 after anything else) and its last control point, which
+    // the smooth curves (t, s) mirror for their first.
+    char lastCurve = 0;
+    float lx = 0, ly = 0;
     auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t' || c == '\n' || c == '\r'; };
     bool first = points;
     while (true) {
@@ -486,6 +553,7 @@ bool pathBounds(std::string_view data, bool points, std::array<float, 4>& b, boo
         switch (c) {
         case 'z':
             cx = sx, cy = sy;
+            lastCurve = 0;
             continue;
         case 'm': case 'l': case 't': n = 2; break;
         case 'h': case 'v': n = 1; break;
@@ -497,6 +565,7 @@ bool pathBounds(std::string_view data, bool points, std::array<float, 4>& b, boo
             while (p < e && separator(*p)) ++p;
             if (!number(p, e, v[i])) return false;
         }
+        char curveKind = 0;
         if (c == 'h') {
             cx = rel ? cx + v[0] : v[0];
             add(cx, cy);
@@ -505,13 +574,24 @@ bool pathBounds(std::string_view data, bool points, std::array<float, 4>& b, boo
             add(cx, cy);
         } else {
             const float ox = rel ? cx : 0, oy = rel ? cy : 0;
-            for (int i = 0; i < n; i += 2) add(ox + v[i], oy + v[i + 1]);
-            cx = ox + v[n - 2], cy = oy + v[n - 1];
+            float q[6];
+            for (int i = 0; i < n; i += 2) q[i] = ox + v[i], q[i + 1] = oy + v[i + 1];
+            // The mirrored control point of a smooth curve: the current point after a curve of
+            // another kind or none.
+            const bool mirrors = (c == 't' && lastCurve == 'q') || (c == 's' && lastCurve == 'c');
+            const float mx = mirrors ? 2 * cx - lx : cx, my = mirrors ? 2 * cy - ly : cy;
+            if (c == 'm' || c == 'l') add(q[0], q[1]);
+            else if (c == 'q') curve(false, q[0], q[1], 0, 0, q[2], q[3]), lx = q[0], ly = q[1], curveKind = 'q';
+            else if (c == 't') curve(false, mx, my, 0, 0, q[0], q[1]), lx = mx, ly = my, curveKind = 'q';
+            else if (c == 'c') curve(true, q[0], q[1], q[2], q[3], q[4], q[5]), lx = q[2], ly = q[3], curveKind = 'c';
+            else curve(true, mx, my, q[0], q[1], q[2], q[3]), lx = q[0], ly = q[1], curveKind = 'c';
+            cx = q[n - 2], cy = q[n - 1];
             if (c == 'm') {
                 sx = cx, sy = cy;
                 cmd = rel ? 'l' : 'L'; // further pairs are lines
             }
         }
+        lastCurve = curveKind;
     }
     return true;
 }
