@@ -465,6 +465,27 @@ namespace {
 /// Reads the number at p (within [p, e)) into v and moves p past it; false, p unmoved, when
 /// there is none.
 bool number(const char*& p, const char* e, float& v) {
+    // The form nearly every number of a path takes, read here at once: an optional '-' and at
+    // most 7 digits with or without a point among them (so at most 24 bits, read exactly as
+    // readNumber reads them). Anything more (an exponent, more digits, a '+', white space,
+    // hexadecimal) goes to readNumber.
+    static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+    const char* q = p;
+    const bool negative = q < e && *q == '-';
+    if (negative) ++q;
+    std::uint32_t m = 0;
+    int count = 0, scale = 0;
+    while (q < e && digit(*q) && count < 8) m = m * 10 + static_cast<std::uint32_t>(*q++ - '0'), ++count;
+    if (q < e && *q == '.') {
+        ++q;
+        while (q < e && digit(*q) && count < 8) m = m * 10 + static_cast<std::uint32_t>(*q++ - '0'), ++count, --scale;
+    }
+    if (count > 0 && count < 8 && (q == e || !(digit(*q) || *q == 'e' || *q == 'E' || *q == 'x' || *q == 'X'))) {
+        const float f = scale == 0 ? static_cast<float>(m) : static_cast<float>(m) / kPowers[-scale];
+        v = negative ? -f : f;
+        p = q;
+        return true;
+    }
     std::size_t taken = 0;
     v = readNumber(std::string_view(p, static_cast<std::size_t>(e - p)), taken);
     if (!taken) return false;
@@ -512,9 +533,15 @@ bool pathBounds(std::string_view data, bool points, std::array<float, 4>& b, boo
     float cx = 0, cy = 0, sx = 0, sy = 0;
     auto curve = [&](bool cubic, float x1, float y1, float x2, float y2, float x3, float y3) {
         const double px[4] = {cx, x1, cubic ? x2 : x3, x3}, py[4] = {cy, y1, cubic ? y2 : y3, y3};
+        // A coordinate whose control points lie between its ends stays between them: only
+        // one that reaches beyond may turn beyond.
+        auto reaches = [&](const double* c) {
+            const double lo = std::min(c[0], c[3]), hi = std::max(c[0], c[3]);
+            return c[1] < lo || c[1] > hi || c[2] < lo || c[2] > hi;
+        };
         double ts[4];
-        int n = turns(cubic, px[0], px[1], px[2], px[3], ts);
-        n += turns(cubic, py[0], py[1], py[2], py[3], ts + n);
+        int n = reaches(px) ? turns(cubic, px[0], px[1], px[2], px[3], ts) : 0;
+        if (reaches(py)) n += turns(cubic, py[0], py[1], py[2], py[3], ts + n);
         for (int k = 0; k < n; ++k) {
             const double t = ts[k], u = 1 - t;
             if (cubic)
