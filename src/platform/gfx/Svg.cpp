@@ -332,9 +332,42 @@ Frame rootFrame(const Tag& t, const std::string& file) {
     return fr;
 }
 
+/// The form nearly every number of a picture takes, read at once: an optional '-' and at most
+/// 7 digits with or without a point among them (so at most 24 bits, an exact float, and the
+/// division by an exact power of ten rounds as strtof does). False, p unmoved, for anything
+/// more (an exponent, more digits, a '+', white space, hexadecimal), which readNumber reads.
+bool quickNumber(const char*& p, const char* e, float& v) {
+    static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+    const char* q = p;
+    const bool negative = q < e && *q == '-';
+    if (negative) ++q;
+    std::uint32_t m = 0;
+    int count = 0, scale = 0;
+    while (q < e && digit(*q) && count < 8) m = m * 10 + static_cast<std::uint32_t>(*q++ - '0'), ++count;
+    if (q < e && *q == '.') {
+        ++q;
+        while (q < e && digit(*q) && count < 8) m = m * 10 + static_cast<std::uint32_t>(*q++ - '0'), ++count, --scale;
+    }
+    if (count > 0 && count < 8 && (q == e || !(digit(*q) || *q == 'e' || *q == 'E' || *q == 'x' || *q == 'X'))) {
+        const float f = scale == 0 ? static_cast<float>(m) : static_cast<float>(m) / kPowers[-scale];
+        v = negative ? -f : f;
+        p = q;
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 float readNumber(std::string_view s, std::size_t& taken) {
+    {
+        const char* p = s.data();
+        float v = 0;
+        if (quickNumber(p, s.data() + s.size(), v)) {
+            taken = static_cast<std::size_t>(p - s.data());
+            return v;
+        }
+    }
     const char* const b = s.data();
     const char* const e = b + s.size();
     const char* p = b;
@@ -465,27 +498,7 @@ namespace {
 /// Reads the number at p (within [p, e)) into v and moves p past it; false, p unmoved, when
 /// there is none.
 bool number(const char*& p, const char* e, float& v) {
-    // The form nearly every number of a path takes, read here at once: an optional '-' and at
-    // most 7 digits with or without a point among them (so at most 24 bits, read exactly as
-    // readNumber reads them). Anything more (an exponent, more digits, a '+', white space,
-    // hexadecimal) goes to readNumber.
-    static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
-    const char* q = p;
-    const bool negative = q < e && *q == '-';
-    if (negative) ++q;
-    std::uint32_t m = 0;
-    int count = 0, scale = 0;
-    while (q < e && digit(*q) && count < 8) m = m * 10 + static_cast<std::uint32_t>(*q++ - '0'), ++count;
-    if (q < e && *q == '.') {
-        ++q;
-        while (q < e && digit(*q) && count < 8) m = m * 10 + static_cast<std::uint32_t>(*q++ - '0'), ++count, --scale;
-    }
-    if (count > 0 && count < 8 && (q == e || !(digit(*q) || *q == 'e' || *q == 'E' || *q == 'x' || *q == 'X'))) {
-        const float f = scale == 0 ? static_cast<float>(m) : static_cast<float>(m) / kPowers[-scale];
-        v = negative ? -f : f;
-        p = q;
-        return true;
-    }
+    if (quickNumber(p, e, v)) return true;
     std::size_t taken = 0;
     v = readNumber(std::string_view(p, static_cast<std::size_t>(e - p)), taken);
     if (!taken) return false;
