@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include <cctype>
@@ -221,6 +222,8 @@ TEST(SvgPictures, TheChecksReadNumbersInEveryFormTheyAreWritten) {
         {R"X(<path d="M50,50 l+30-5e1 z"/>)X", nullptr},
         {R"X(<path d="M10,10 L20,20" stroke="#000" transform="translate(+7e1 .5e1)"/>)X", nullptr},
         {R"X(<rect x="1e1" y="1e1" width="8e1" height="8E+1"/>)X", nullptr},
+        // Attributes without values read as no number.
+        {R"X(<path d fill="#000"/><rect x width="5" height="5"/><polygon points/><g transform/>)X", nullptr},
     };
     for (const Case& c : cases) {
         const auto problems = problemsOf(c.element);
@@ -231,6 +234,42 @@ TEST(SvgPictures, TheChecksReadNumbersInEveryFormTheyAreWritten) {
         ASSERT_EQ(problems.size(), 1u) << c.element;
         EXPECT_EQ(problems[0], c.told);
     }
+}
+
+TEST(SvgPictures, ShippedPicturesCutShortOrWithAByteChangedReadOrFailWithFileAndLine) {
+    std::vector<std::pair<std::string, std::string>> pictures;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Files::assetDir() + "/pictures")) {
+        if (entry.path().extension() != ".svg" || entry.file_size() > 8000) continue;
+        std::string text, error;
+        ASSERT_TRUE(Files::readText(entry.path().string(), text, error)) << error;
+        pictures.emplace_back(entry.path().filename().string(), std::move(text));
+    }
+    std::sort(pictures.begin(), pictures.end());
+    ASSERT_FALSE(pictures.empty());
+    std::uint64_t r = 12345;
+    auto next = [&](std::size_t n) {
+        r = r * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::size_t>((r >> 33) % n);
+    };
+    const std::string bytes = "<>/=\"' \n-.e0x,";
+    int failed = 0, checked = 0;
+    for (std::size_t k = 0; k < pictures.size(); k += 3) {
+        for (int m = 0; m < 3; ++m) {
+            std::string text = pictures[k].second;
+            const std::size_t at = next(text.size());
+            if (m == 0) text.resize(at);
+            else if (m == 1) text.erase(at, 1);
+            else text[at] = bytes[next(bytes.size())];
+            try {
+                const PictureDef def = PictureDef::readSvg(text, "m", "m.svg");
+                if (m == 2 && ++checked % 4 == 0) def.problems(); // drawn too: slower
+            } catch (const DataError& e) {
+                ++failed;
+                EXPECT_EQ(std::string(e.what()).rfind("m.svg:", 0), 0u) << e.what();
+            }
+        }
+    }
+    EXPECT_GT(failed, 0) << "some of them broke";
 }
 
 TEST(SvgPictures, CurvesAreJudgedByWhereTheyRunNotByTheirControlPoints) {

@@ -44,6 +44,7 @@ std::string fmt(double v) {
 
 /// A view up to its first NUL: what a C string of it would hold.
 std::string_view cString(std::string_view s) {
+    if (s.empty()) return s; // memchr takes no null pointer, which an empty view may hold
     const void* nul = std::memchr(s.data(), 0, s.size());
     return nul ? s.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - s.data())) : s;
 }
