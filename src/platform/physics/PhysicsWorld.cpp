@@ -90,6 +90,8 @@ void PhysicsWorld::clear() {
     overlaps_.clear();
     ignored_.clear();
     bodyChanges_.clear();
+    loose_.clear();
+    looseStale_ = false;
     holes_ = false;
     world_.reset();
     makeWorld();
@@ -158,6 +160,7 @@ void PhysicsWorld::removeCollider(Collider* c, bool notify) {
     std::erase_if(ignored_, [&](const std::pair<std::uint64_t, std::uint64_t>& p) { return p.first == r->id || p.second == r->id; });
     detach(*r);
     if (r->ownBody) destroyBody(*r->ownBody);
+    if (r->loose) looseStale_ = true;
     c->rec_ = nullptr;
     for (auto& p : colliders_)
         if (p.get() == r) {
@@ -488,6 +491,7 @@ void PhysicsWorld::syncCollider(ColliderRecord& r) {
             r.objectStamp = o.transformStamp();
             const b2Transform xf = worldPose(o);
             if (!samePose(xf, own.body->GetTransform())) {
+                if (r.trigger && !r.loose) setLoose(r, true);
                 own.body->SetTransform(xf.p, o.rotation() * kDegToRad);
                 wakeTouching(own.body);
             }
@@ -498,6 +502,10 @@ void PhysicsWorld::syncCollider(ColliderRecord& r) {
             }
         } else {
             if (r.ownBody) {
+                if (r.loose) {
+                    r.loose = false;
+                    looseStale_ = true;
+                }
                 destroyBody(*r.ownBody);
                 r.ownBody.reset();
             }
@@ -524,6 +532,7 @@ void PhysicsWorld::syncCollider(ColliderRecord& r) {
     destroyFixtures(r);
     r.active = active;
     r.trigger = c.isTrigger;
+    if (r.loose && !r.trigger) setLoose(r, false);
     r.layer = o.layer();
     r.offset = c.offset;
     switch (r.kind) {
@@ -535,6 +544,22 @@ void PhysicsWorld::syncCollider(ColliderRecord& r) {
     r.built = true;
     if (active) buildFixtures(r);
     if (r.owner && r.owner->body && r.owner->body->GetType() != b2_staticBody) r.owner->body->SetAwake(true);
+}
+
+void PhysicsWorld::setLoose(ColliderRecord& r, bool loose) {
+    r.loose = loose;
+    looseStale_ = true;
+    if (r.ownBody && r.ownBody->body) r.ownBody->body->SetEnabled(!loose);
+}
+
+const std::vector<ColliderRecord*>& PhysicsWorld::looseOnes() {
+    if (looseStale_) {
+        looseStale_ = false;
+        loose_.clear();
+        for (auto& c : colliders_)
+            if (c && c->loose) loose_.push_back(c.get());
+    }
+    return loose_;
 }
 
 void PhysicsWorld::sync() {

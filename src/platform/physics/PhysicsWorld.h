@@ -88,6 +88,10 @@ struct ColliderRecord {
     b2Vec2 circleCentre{0, 0};
     float circleRadius = 0;
     float minExtent = 0;                 ///< the smaller side of its bounding box (sweeps)
+    /// A trigger on its own body that game code keeps moving: its body is switched off, so its
+    /// fixtures stay out of Box2D's broad phase (where every move would cost a tree update and a
+    /// search for new pairs, though a trigger never makes a contact). The world finds it itself.
+    bool loose = false;
 };
 
 /// A pair of overlapping colliders that notify each other (ids: a < b).
@@ -175,6 +179,13 @@ private:
     static bool touches(const ColliderRecord& a, b2Fixture* fa, const ColliderRecord& b, b2Fixture* fb);
     /// The colliders overlapping a circle as the world stands (no sync).
     std::vector<Collider*> queryCircle(Vec2 centre, float radius, LayerMask mask);
+    /// The box of a fixture where it stands (what the broad phase holds for it, or would).
+    static b2AABB boxOf(const ColliderRecord& r, b2Fixture* f);
+    /// Hands `q` every fixture whose box may meet `box`: those in the broad phase (as Box2D's
+    /// query finds them) and the loose ones near it.
+    void query(b2QueryCallback& q, const b2AABB& box);
+    void setLoose(ColliderRecord& r, bool loose);
+    const std::vector<ColliderRecord*>& looseOnes();
 
     std::unique_ptr<b2World> world_;
     b2Body* ground_ = nullptr;
@@ -191,6 +202,8 @@ private:
         b2AABB box;
     };
     std::vector<FixtureBox> boxes_;                // findOverlaps' scratch
+    std::vector<ColliderRecord*> loose_;           // the loose colliders (looseOnes() remakes it when stale)
+    bool looseStale_ = false;
     std::set<std::pair<std::uint64_t, std::uint64_t>> ignored_;
 };
 

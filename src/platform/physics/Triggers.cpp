@@ -37,6 +37,30 @@ bool PhysicsWorld::touches(const ColliderRecord& a, b2Fixture* fa, const Collide
     return b.trigger && b2TestOverlap(fb->GetShape(), 0, fa->GetShape(), 0, bt, at);
 }
 
+b2AABB PhysicsWorld::boxOf(const ColliderRecord& r, b2Fixture* f) {
+    if (!r.loose) return f->GetAABB(0);
+    // As the broad phase would have it for a body without motion: the shape where it stands.
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+    return box;
+}
+
+void PhysicsWorld::query(b2QueryCallback& q, const b2AABB& box) {
+    world_->QueryAABB(&q, box);
+    // The broad phase finds what its fattened boxes meet; the loose ones near enough are offered
+    // too (every caller tests the shapes themselves).
+    constexpr float kNear = 0.1f;
+    for (ColliderRecord* r : looseOnes()) {
+        for (b2Fixture* f : r->fixtures) {
+            const b2AABB b = boxOf(*r, f);
+            if (b.lowerBound.x > box.upperBound.x + kNear || box.lowerBound.x > b.upperBound.x + kNear ||
+                b.lowerBound.y > box.upperBound.y + kNear || box.lowerBound.y > b.upperBound.y + kNear)
+                continue;
+            if (!q.ReportFixture(f)) return;
+        }
+    }
+}
+
 void PhysicsWorld::findOverlaps(std::vector<Overlap>& out) {
     // Every fixture with the box the broad phase has for it: where its shape stands now (a body
     // that moved in the step: the box of its whole move).
@@ -45,8 +69,8 @@ void PhysicsWorld::findOverlaps(std::vector<Overlap>& out) {
     for (auto& p : colliders_) {
         if (!p || p->fixtures.empty()) continue;
         for (b2Fixture* f : p->fixtures) {
-            const b2AABB box = f->GetAABB(0);
-            plain = plain && f->GetBody()->IsEnabled() && std::isfinite(box.lowerBound.x) && std::isfinite(box.lowerBound.y) &&
+            const b2AABB box = boxOf(*p, f);
+            plain = plain && (p->loose || f->GetBody()->IsEnabled()) && std::isfinite(box.lowerBound.x) && std::isfinite(box.lowerBound.y) &&
                     std::isfinite(box.upperBound.x) && std::isfinite(box.upperBound.y);
             boxes_.push_back({p.get(), f, box});
         }
@@ -92,7 +116,7 @@ void PhysicsWorld::findOverlaps(std::vector<Overlap>& out) {
         q.self = p.get();
         for (b2Fixture* f : p->fixtures) {
             q.fixture = f;
-            world_->QueryAABB(&q, f->GetAABB(0));
+            query(q, boxOf(*p, f));
         }
     }
 }
@@ -159,7 +183,7 @@ void PhysicsWorld::sweep(std::vector<Overlap>& out) {
                 f->GetShape()->ComputeAABB(&to, now, 0);
                 b2AABB path;
                 path.Combine(from, to);
-                world_->QueryAABB(&q, path);
+                query(q, path);
             }
         }
     }
@@ -238,7 +262,7 @@ std::vector<Collider*> PhysicsWorld::queryCircle(Vec2 centre, float radius, Laye
     q.identity.SetIdentity();
     b2AABB box;
     circle.ComputeAABB(&box, q.identity, 0);
-    world_->QueryAABB(&q, box);
+    query(q, box);
     std::sort(q.found.begin(), q.found.end(), [](const ColliderRecord* x, const ColliderRecord* y) { return x->id < y->id; });
     q.found.erase(std::unique(q.found.begin(), q.found.end()), q.found.end());
     std::vector<Collider*> out;
