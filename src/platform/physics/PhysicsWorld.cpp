@@ -494,6 +494,7 @@ void PhysicsWorld::syncCollider(ColliderRecord& r) {
                 if (r.trigger && !r.loose) setLoose(r, true);
                 own.body->SetTransform(xf.p, o.rotation() * kDegToRad);
                 wakeTouching(own.body);
+                if (r.loose) placeLoose(r);
             }
             const Vec3 sc = o.lossyScale();
             if (!(sc == own.scale)) {
@@ -504,6 +505,7 @@ void PhysicsWorld::syncCollider(ColliderRecord& r) {
             if (r.ownBody) {
                 if (r.loose) {
                     r.loose = false;
+                    r.boxes.clear();
                     looseStale_ = true;
                 }
                 destroyBody(*r.ownBody);
@@ -543,6 +545,7 @@ void PhysicsWorld::syncCollider(ColliderRecord& r) {
     }
     r.built = true;
     if (active) buildFixtures(r);
+    if (r.loose) placeLoose(r);
     if (r.owner && r.owner->body && r.owner->body->GetType() != b2_staticBody) r.owner->body->SetAwake(true);
 }
 
@@ -550,6 +553,15 @@ void PhysicsWorld::setLoose(ColliderRecord& r, bool loose) {
     r.loose = loose;
     looseStale_ = true;
     if (r.ownBody && r.ownBody->body) r.ownBody->body->SetEnabled(!loose);
+    if (loose) placeLoose(r);
+    else r.boxes.clear();
+}
+
+void PhysicsWorld::placeLoose(ColliderRecord& r) {
+    // As the broad phase would have them for a body without motion: the shapes where they stand.
+    r.boxes.resize(r.fixtures.size());
+    for (std::size_t i = 0; i < r.fixtures.size(); ++i)
+        r.fixtures[i]->GetShape()->ComputeAABB(&r.boxes[i], r.fixtures[i]->GetBody()->GetTransform(), 0);
 }
 
 const std::vector<ColliderRecord*>& PhysicsWorld::looseOnes() {

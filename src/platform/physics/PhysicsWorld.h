@@ -92,6 +92,7 @@ struct ColliderRecord {
     /// fixtures stay out of Box2D's broad phase (where every move would cost a tree update and a
     /// search for new pairs, though a trigger never makes a contact). The world finds it itself.
     bool loose = false;
+    std::vector<b2AABB> boxes;           ///< a loose one's fixture boxes where it stands
 };
 
 /// A pair of overlapping colliders that notify each other (ids: a < b).
@@ -180,11 +181,13 @@ private:
     /// The colliders overlapping a circle as the world stands (no sync).
     std::vector<Collider*> queryCircle(Vec2 centre, float radius, LayerMask mask);
     /// The box of a fixture where it stands (what the broad phase holds for it, or would).
-    static b2AABB boxOf(const ColliderRecord& r, b2Fixture* f);
+    static b2AABB boxOf(const ColliderRecord& r, std::size_t i) { return r.loose ? r.boxes[i] : r.fixtures[i]->GetAABB(0); }
     /// Hands `q` every fixture whose box may meet `box`: those in the broad phase (as Box2D's
     /// query finds them) and the loose ones near it.
     void query(b2QueryCallback& q, const b2AABB& box);
     void setLoose(ColliderRecord& r, bool loose);
+    /// A loose collider's boxes after it moved or was built.
+    static void placeLoose(ColliderRecord& r);
     const std::vector<ColliderRecord*>& looseOnes();
 
     std::unique_ptr<b2World> world_;

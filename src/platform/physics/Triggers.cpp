@@ -37,26 +37,18 @@ bool PhysicsWorld::touches(const ColliderRecord& a, b2Fixture* fa, const Collide
     return b.trigger && b2TestOverlap(fb->GetShape(), 0, fa->GetShape(), 0, bt, at);
 }
 
-b2AABB PhysicsWorld::boxOf(const ColliderRecord& r, b2Fixture* f) {
-    if (!r.loose) return f->GetAABB(0);
-    // As the broad phase would have it for a body without motion: the shape where it stands.
-    b2AABB box;
-    f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
-    return box;
-}
-
 void PhysicsWorld::query(b2QueryCallback& q, const b2AABB& box) {
     world_->QueryAABB(&q, box);
     // The broad phase finds what its fattened boxes meet; the loose ones near enough are offered
     // too (every caller tests the shapes themselves).
     constexpr float kNear = 0.1f;
     for (ColliderRecord* r : looseOnes()) {
-        for (b2Fixture* f : r->fixtures) {
-            const b2AABB b = boxOf(*r, f);
+        for (std::size_t i = 0; i < r->fixtures.size(); ++i) {
+            const b2AABB& b = r->boxes[i];
             if (b.lowerBound.x > box.upperBound.x + kNear || box.lowerBound.x > b.upperBound.x + kNear ||
                 b.lowerBound.y > box.upperBound.y + kNear || box.lowerBound.y > b.upperBound.y + kNear)
                 continue;
-            if (!q.ReportFixture(f)) return;
+            if (!q.ReportFixture(r->fixtures[i])) return;
         }
     }
 }
@@ -68,8 +60,9 @@ void PhysicsWorld::findOverlaps(std::vector<Overlap>& out) {
     bool plain = true;
     for (auto& p : colliders_) {
         if (!p || p->fixtures.empty()) continue;
-        for (b2Fixture* f : p->fixtures) {
-            const b2AABB box = boxOf(*p, f);
+        for (std::size_t i = 0; i < p->fixtures.size(); ++i) {
+            b2Fixture* f = p->fixtures[i];
+            const b2AABB box = boxOf(*p, i);
             plain = plain && (p->loose || f->GetBody()->IsEnabled()) && std::isfinite(box.lowerBound.x) && std::isfinite(box.lowerBound.y) &&
                     std::isfinite(box.upperBound.x) && std::isfinite(box.upperBound.y);
             boxes_.push_back({p.get(), f, box});
@@ -114,9 +107,9 @@ void PhysicsWorld::findOverlaps(std::vector<Overlap>& out) {
     for (auto& p : colliders_) {
         if (!p || !p->trigger || p->fixtures.empty()) continue;
         q.self = p.get();
-        for (b2Fixture* f : p->fixtures) {
-            q.fixture = f;
-            query(q, boxOf(*p, f));
+        for (std::size_t i = 0; i < p->fixtures.size(); ++i) {
+            q.fixture = p->fixtures[i];
+            query(q, boxOf(*p, i));
         }
     }
 }
