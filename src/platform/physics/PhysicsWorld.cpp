@@ -116,6 +116,7 @@ void PhysicsWorld::removeBody(Rigidbody2D* rb) {
     // Its colliders look for the next body up (or become static) at the next sync.
     for (ColliderRecord* c : r->colliders) {
         destroyFixtures(*c);
+        unloose(*c);
         c->owner = nullptr;
         c->built = false;
         c->resolve = true;
@@ -241,6 +242,10 @@ void PhysicsWorld::destroyBody(BodyRecord& r) {
         world_->DestroyBody(r.body);
         r.body = nullptr;
     }
+    if (r.shadow) {
+        world_->DestroyBody(r.shadow);
+        r.shadow = nullptr;
+    }
 }
 
 void PhysicsWorld::wakeTouching(b2Body* body) {
@@ -256,6 +261,7 @@ void PhysicsWorld::applyBodySettings(BodyRecord& r) {
     if (typeChanged) {
         r.body->SetType(want);
         r.massDirty = true;
+        if (want == b2_dynamicBody) tightenTriggers(r);
         if (want == b2_kinematicBody && rb.bodyType == BodyType::Dynamic) {
             r.body->SetLinearVelocity(b2Vec2(0, 0));
             r.body->SetAngularVelocity(0);
@@ -406,6 +412,8 @@ void PhysicsWorld::syncBody(BodyRecord& r) {
                 r.body->SetTransform(xf.p, o.rotation() * kDegToRad);
                 if (r.body->GetType() != b2_staticBody) r.body->SetAwake(true);
                 else wakeTouching(r.body);
+                if (r.body->GetType() != b2_dynamicBody) loosenTriggers(r);
+                followShadow(r);
                 r.prevPos = r.curPos = r.body->GetPosition();
                 r.prevAngle = r.curAngle = r.body->GetAngle();
                 r.placed = true;
@@ -429,6 +437,7 @@ void PhysicsWorld::syncBody(BodyRecord& r) {
 
 void PhysicsWorld::detach(ColliderRecord& r) {
     destroyFixtures(r);
+    unloose(r);
     if (r.owner) {
         std::erase(r.owner->colliders, &r);
         r.owner->massDirty = true;
@@ -503,11 +512,7 @@ void PhysicsWorld::syncCollider(ColliderRecord& r) {
             }
         } else {
             if (r.ownBody) {
-                if (r.loose) {
-                    r.loose = false;
-                    r.boxes.clear();
-                    looseStale_ = true;
-                }
+                unloose(r);
                 destroyBody(*r.ownBody);
                 r.ownBody.reset();
             }
@@ -550,11 +555,68 @@ void PhysicsWorld::syncCollider(ColliderRecord& r) {
 }
 
 void PhysicsWorld::setLoose(ColliderRecord& r, bool loose) {
-    r.loose = loose;
+    // A collider on its own body: that body is switched off or on (its fixtures leave or join
+    // the broad phase with it).
+    if (loose == r.loose) return;
+    if (loose) {
+        r.loose = true;
+        looseStale_ = true;
+        placeLoose(r);
+    } else {
+        unloose(r);
+    }
+    if (r.ownBody && r.ownBody->body && r.owner == r.ownBody.get()) r.ownBody->body->SetEnabled(!loose);
+}
+
+void PhysicsWorld::unloose(ColliderRecord& r) {
+    if (!r.loose) return;
+    r.loose = false;
+    r.boxes.clear();
     looseStale_ = true;
-    if (r.ownBody && r.ownBody->body) r.ownBody->body->SetEnabled(!loose);
-    if (loose) placeLoose(r);
-    else r.boxes.clear();
+}
+
+b2Body* PhysicsWorld::fixtureBody(ColliderRecord& r) {
+    BodyRecord& owner = *r.owner;
+    if (!r.loose || &owner == r.ownBody.get() || !owner.body) return owner.body;
+    if (!owner.shadow) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.enabled = false;
+        def.position = owner.body->GetPosition();
+        def.angle = owner.body->GetAngle();
+        owner.shadow = world_->CreateBody(&def);
+    }
+    return owner.shadow;
+}
+
+void PhysicsWorld::loosenTriggers(BodyRecord& r) {
+    for (ColliderRecord* c : r.colliders) {
+        if (c->loose || !c->built || !c->trigger) continue;
+        // Made again on the shadow by the colliders' pass of this sync.
+        destroyFixtures(*c);
+        c->loose = true;
+        c->built = false;
+        looseStale_ = true;
+    }
+}
+
+void PhysicsWorld::tightenTriggers(BodyRecord& r) {
+    for (ColliderRecord* c : r.colliders) {
+        if (!c->loose) continue;
+        destroyFixtures(*c);
+        unloose(*c);
+        c->built = false;
+    }
+}
+
+void PhysicsWorld::followShadow(BodyRecord& r) {
+    if (!r.shadow) return;
+    const b2Transform& xf = r.body->GetTransform();
+    const b2Transform& at = r.shadow->GetTransform();
+    if (xf.p.x == at.p.x && xf.p.y == at.p.y && xf.q.s == at.q.s && xf.q.c == at.q.c) return;
+    r.shadow->SetTransform(xf.p, r.body->GetAngle());
+    for (ColliderRecord* c : r.colliders)
+        if (c->loose) placeLoose(*c);
 }
 
 void PhysicsWorld::placeLoose(ColliderRecord& r) {
@@ -622,8 +684,10 @@ void PhysicsWorld::step(float dt) {
 
     world_->Step(dt, 8, 3);
 
-    for (auto& p : bodies_)
+    for (auto& p : bodies_) {
         if (p && p->joint) holdFrozenAxes(*p);
+        if (p && p->shadow && p->body) followShadow(*p);
+    }
     writeBack();
 
     std::vector<Overlap> now;

@@ -56,6 +56,9 @@ struct BodyRecord {
     float prevAngle = 0, curAngle = 0;
 
     std::vector<ColliderRecord*> colliders; ///< colliders whose fixtures are on this body
+    /// A switched-off body kept at this one's pose, holding its loose triggers (a body that is
+    /// not dynamic, moved by game code: see ColliderRecord::loose).
+    b2Body* shadow = nullptr;
     bool moving() const { return type != BodyType::Static; }
 };
 
@@ -88,9 +91,10 @@ struct ColliderRecord {
     b2Vec2 circleCentre{0, 0};
     float circleRadius = 0;
     float minExtent = 0;                 ///< the smaller side of its bounding box (sweeps)
-    /// A trigger on its own body that game code keeps moving: its body is switched off, so its
-    /// fixtures stay out of Box2D's broad phase (where every move would cost a tree update and a
-    /// search for new pairs, though a trigger never makes a contact). The world finds it itself.
+    /// A trigger that game code keeps moving, on its own body or on a body that is not dynamic:
+    /// its fixtures are on a switched-off body (its own, or the shadow of the body it is on), so
+    /// they stay out of Box2D's broad phase, where every move costs a tree update and a search
+    /// for new pairs though a trigger never makes a contact. The world finds them itself.
     bool loose = false;
     std::vector<b2AABB> boxes;           ///< a loose one's fixture boxes where it stands
 };
@@ -186,6 +190,16 @@ private:
     /// query finds them) and the loose ones near it.
     void query(b2QueryCallback& q, const b2AABB& box);
     void setLoose(ColliderRecord& r, bool loose);
+    /// Forgets that a collider is loose (its fixtures are gone or about to be made again).
+    void unloose(ColliderRecord& r);
+    /// The body a collider's fixtures go on.
+    b2Body* fixtureBody(ColliderRecord& r);
+    /// A body that is not dynamic moved: its triggers become loose (made again on its shadow).
+    void loosenTriggers(BodyRecord& r);
+    /// A body became dynamic: its loose triggers go back on it (their weight counts).
+    void tightenTriggers(BodyRecord& r);
+    /// Brings the shadow and its triggers' boxes to where the body is.
+    void followShadow(BodyRecord& r);
     /// A loose collider's boxes after it moved or was built.
     static void placeLoose(ColliderRecord& r);
     const std::vector<ColliderRecord*>& looseOnes();
