@@ -410,10 +410,15 @@ void PhysicsWorld::syncBody(BodyRecord& r) {
             const b2Transform xf = worldPose(o);
             if (!samePose(xf, r.body->GetTransform())) {
                 r.body->SetTransform(xf.p, o.rotation() * kDegToRad);
-                if (r.body->GetType() != b2_staticBody) r.body->SetAwake(true);
-                else wakeTouching(r.body);
                 if (r.body->GetType() != b2_dynamicBody) loosenTriggers(r);
                 followShadow(r);
+                // A body that is not dynamic, standing still, with nothing on it but loose
+                // triggers (a camera's zones) has nothing to wake for: its island would only cost
+                // a solver pass in every step.
+                const bool idle = r.body->GetType() == b2_kinematicBody && !r.body->GetFixtureList() &&
+                                  r.body->GetLinearVelocity().LengthSquared() == 0 && r.body->GetAngularVelocity() == 0;
+                if (r.body->GetType() == b2_staticBody) wakeTouching(r.body);
+                else if (!idle) r.body->SetAwake(true);
                 r.prevPos = r.curPos = r.body->GetPosition();
                 r.prevAngle = r.curAngle = r.body->GetAngle();
                 r.placed = true;
