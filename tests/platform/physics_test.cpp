@@ -11,11 +11,14 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -726,6 +729,53 @@ TEST_F(PhysicsFixture, ShapesCountAsTouchingWithinBox2DsSkin) {
         destroy(area);
         step();
     }
+}
+
+TEST(PhysicsShortcut, ASureTouchIsOneThatBox2DCountsToo) {
+    // The shortcut that spares the distance search for trigger pairs may only answer "touching"
+    // where b2TestOverlap says so (from either side): upright rectangles, thin tall bands, turned
+    // polygons and circles, near each other and far from the origin, many at the edge of touching.
+    std::mt19937 rng(7);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    struct Shape {
+        b2PolygonShape poly;
+        b2CircleShape circle;
+        bool isCircle = false;
+        b2Transform xf;
+        const b2Shape* shape() const { return isCircle ? static_cast<const b2Shape*>(&circle) : &poly; }
+    };
+    auto make = [&](float originX, Shape& s) {
+        const int kind = static_cast<int>(uniform(0, 4));
+        const b2Vec2 at(originX + uniform(-3, 3), uniform(-3, 3));
+        s.isCircle = kind == 3;
+        s.xf.Set(at, kind == 2 ? uniform(-3.1f, 3.1f) : 0.0f);
+        if (kind == 0) s.poly.SetAsBox(uniform(0.05f, 3), uniform(0.05f, 3));
+        else if (kind == 1) s.poly.SetAsBox(uniform(0.1f, 0.4f), uniform(5, 11)); // a band
+        else if (kind == 2) {
+            b2Vec2 v[6];
+            for (int i = 0; i < 6; ++i) {
+                const float a = static_cast<float>(i) * 1.047f + uniform(-0.3f, 0.3f);
+                v[i].Set(std::cos(a) * uniform(0.5f, 3), std::sin(a) * uniform(0.5f, 3));
+            }
+            s.poly.Set(v, 6);
+        } else {
+            s.circle.m_radius = uniform(0.05f, 2);
+        }
+    };
+    int sure = 0, touching = 0;
+    for (int n = 0; n < 200000; ++n) {
+        const float origin = n % 2 ? 0.0f : uniform(-5000, 5000);
+        Shape a, b;
+        make(origin, a);
+        make(origin, b);
+        const bool overlapAB = b2TestOverlap(a.shape(), 0, b.shape(), 0, a.xf, b.xf);
+        const bool overlapBA = b2TestOverlap(b.shape(), 0, a.shape(), 0, b.xf, a.xf);
+        touching += overlapAB;
+        if (!PhysicsWorld::surelyTouch(a.shape(), a.xf, nullptr, b.shape(), b.xf, nullptr)) continue;
+        ++sure;
+        ASSERT_TRUE(overlapAB && overlapBA) << "case " << n;
+    }
+    EXPECT_GT(sure, touching / 4) << "the shortcut answers a good share of the touching pairs";
 }
 
 TEST_F(PhysicsFixture, IgnoredPairPassesThrough) {

@@ -181,7 +181,17 @@ private:
     static void wakeTouching(b2Body* body);
     bool notifies(const ColliderRecord& a, const ColliderRecord& b) const;
     /// Whether the shapes of two colliders that notify each other overlap.
-    static bool touches(const ColliderRecord& a, b2Fixture* fa, const ColliderRecord& b, b2Fixture* fb);
+    /// `stillA`, `stillB`: the broad phase's box of a shape on a body that is not moving, if known.
+    static bool touches(const ColliderRecord& a, b2Fixture* fa, const b2AABB* stillA, const ColliderRecord& b, b2Fixture* fb,
+                        const b2AABB* stillB);
+
+public:
+    /// True where two shapes surely touch as b2TestOverlap counts it, found without its distance
+    /// search (an unturned rectangle and a shape clearly inside its band); false: not sure.
+    static bool surelyTouch(const b2Shape* a, const b2Transform& xa, const b2AABB* stillA, const b2Shape* b, const b2Transform& xb,
+                            const b2AABB* stillB);
+
+private:
     /// The colliders overlapping a circle as the world stands (no sync).
     std::vector<Collider*> queryCircle(Vec2 centre, float radius, LayerMask mask);
     /// The box of a fixture where it stands (what the broad phase holds for it, or would).
