@@ -733,7 +733,8 @@ TEST_F(PhysicsFixture, ShapesCountAsTouchingWithinBox2DsSkin) {
 
 TEST(PhysicsShortcut, ASureTouchIsOneThatBox2DCountsToo) {
     // The shortcut that spares the distance search for trigger pairs may only answer "touching"
-    // where b2TestOverlap says so (from either side): upright rectangles, thin tall bands, turned
+    // where b2TestOverlap says so (from either side), and the overlap-circle query's only what it
+    // says: upright rectangles, thin tall bands, turned
     // polygons and circles, near each other and far from the origin, many at the edge of touching.
     std::mt19937 rng(7);
     auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
@@ -762,7 +763,7 @@ TEST(PhysicsShortcut, ASureTouchIsOneThatBox2DCountsToo) {
             s.circle.m_radius = uniform(0.05f, 2);
         }
     };
-    int sure = 0, touching = 0;
+    int sure = 0, touching = 0, circleSure = 0;
     for (int n = 0; n < 200000; ++n) {
         const float origin = n % 2 ? 0.0f : uniform(-5000, 5000);
         Shape a, b;
@@ -771,11 +772,24 @@ TEST(PhysicsShortcut, ASureTouchIsOneThatBox2DCountsToo) {
         const bool overlapAB = b2TestOverlap(a.shape(), 0, b.shape(), 0, a.xf, b.xf);
         const bool overlapBA = b2TestOverlap(b.shape(), 0, a.shape(), 0, b.xf, a.xf);
         touching += overlapAB;
+        if (a.isCircle && !b.isCircle) {
+            // The overlap-circle query's shortcut: a circle where it stands against a shape.
+            b2CircleShape placed = a.circle;
+            placed.m_p = b2Mul(a.xf, a.circle.m_p);
+            const int meets = PhysicsWorld::circleMeets(placed, b.shape(), b.xf);
+            if (meets >= 0) {
+                ++circleSure;
+                b2Transform identity;
+                identity.SetIdentity();
+                ASSERT_EQ(meets == 1, b2TestOverlap(&placed, 0, b.shape(), 0, identity, b.xf)) << "case " << n;
+            }
+        }
         if (!PhysicsWorld::surelyTouch(a.shape(), a.xf, nullptr, b.shape(), b.xf, nullptr)) continue;
         ++sure;
         ASSERT_TRUE(overlapAB && overlapBA) << "case " << n;
     }
     EXPECT_GT(sure, touching / 4) << "the shortcut answers a good share of the touching pairs";
+    EXPECT_GT(circleSure, 20000) << "and the circle's shortcut most of its pairs";
 }
 
 TEST_F(PhysicsFixture, IgnoredPairPassesThrough) {

@@ -190,6 +190,9 @@ public:
     /// search (an unturned rectangle and a shape clearly inside its band); false: not sure.
     static bool surelyTouch(const b2Shape* a, const b2Transform& xa, const b2AABB* stillA, const b2Shape* b, const b2Transform& xb,
                             const b2AABB* stillB);
+    /// Whether a circle (in world coordinates) and a shape touch as b2TestOverlap counts it, where
+    /// that is beyond doubt: 1 or 0; -1 for a close call or a shape other than a polygon.
+    static int circleMeets(const b2CircleShape& circle, const b2Shape* shape, const b2Transform& xf);
 
 private:
     /// The colliders overlapping a circle as the world stands (no sync).

@@ -5,6 +5,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace Quarn::Engine {
@@ -87,6 +88,20 @@ bool PhysicsWorld::surelyTouch(const b2Shape* sa, const b2Transform& xa, const b
     const bool spansY = band.lowerBound.y < other.lowerBound.y - doubt && band.upperBound.y > other.upperBound.y + doubt;
     const bool spansX = band.lowerBound.x < other.lowerBound.x - doubt && band.upperBound.x > other.upperBound.x + doubt;
     return spansX || spansY;
+}
+
+int PhysicsWorld::circleMeets(const b2CircleShape& circle, const b2Shape* shape, const b2Transform& xf) {
+    // A circle against a convex polygon: its centre clearly inside the polygon's core, or clearly
+    // further from one of its edges' lines than the circle and the skin reach. Close calls: -1.
+    if (shape->GetType() != b2Shape::e_polygon) return -1;
+    const auto* p = static_cast<const b2PolygonShape*>(shape);
+    const b2Vec2 c = b2MulT(xf, circle.m_p);
+    float widest = -FLT_MAX;
+    for (int i = 0; i < p->m_count; ++i) widest = std::max(widest, b2Dot(p->m_normals[i], c - p->m_vertices[i]));
+    const float doubt = 1e-3f + 1e-5f * (std::fabs(xf.p.x) + std::fabs(xf.p.y) + std::fabs(circle.m_p.x) + std::fabs(circle.m_p.y));
+    if (widest < -doubt) return 1;
+    if (widest > circle.m_radius + p->m_radius + doubt) return 0;
+    return -1;
 }
 
 bool PhysicsWorld::touches(const ColliderRecord& a, b2Fixture* fa, const b2AABB* stillA, const ColliderRecord& b, b2Fixture* fb,
@@ -311,7 +326,9 @@ std::vector<Collider*> PhysicsWorld::queryCircle(Vec2 centre, float radius, Laye
         bool ReportFixture(b2Fixture* g) override {
             ColliderRecord* r = recordOfFixture(g);
             if (!r || !mask.contains(r->layer)) return true;
-            if (b2TestOverlap(circle, 0, g->GetShape(), 0, identity, g->GetBody()->GetTransform())) found.push_back(r);
+            const b2Transform& at = g->GetBody()->GetTransform();
+            const int sure = circleMeets(*circle, g->GetShape(), at);
+            if (sure == 1 || (sure < 0 && b2TestOverlap(circle, 0, g->GetShape(), 0, identity, at))) found.push_back(r);
             return true;
         }
     } q;
