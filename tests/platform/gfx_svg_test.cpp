@@ -2,6 +2,7 @@
 // the checks a picture gets when read, drawing large pictures in tiles, letting go of
 // what a scene no longer shows, and the converter from shape descriptions.
 #include "platform/Files.h"
+#include "platform/Log.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Offscreen.h"
 #include "platform/gfx/Picture.h"
@@ -9,11 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -81,6 +85,20 @@ TEST(SvgPictures, BadDocumentsFailWithFileAndLine) {
         {"<svg viewBox=\"0 0 10 10\">\n\n<rect x=\"1\" y=\"2", "p.svg:3: attribute y of <rect>: unclosed value"},
         {"<svg viewBox=\"0 0 10 10\"><!-- never closed", "p.svg:1: unclosed comment"},
         {"", "p.svg:1: expected an <svg> document"},
+        // Broken tags, each named at the line where it breaks (lines counted across comments
+        // and attributes written over several lines).
+        {"<svg viewBox=\"0 0 10 10\">\n<rect\n x=\"1\"\n\n y=2/></svg>", "p.svg:5: attribute y of <rect>: expected a quoted value"},
+        {"<svg viewBox=\"0 0 10 10\">\n<!-- a\ncomment -->\n<rect x=\"1\" @/></svg>", "p.svg:4: unexpected '@' in <rect>"},
+        {"<svg viewBox=\"0 0 10 10\">\n< rect/></svg>", "p.svg:2: expected an element name after '<'"},
+        {"<svg viewBox=\"0 0 10 10\">\n\n<rect x=\"1\"", "p.svg:3: unclosed tag <rect"},
+        {"<svg viewBox=\"0 0 10 10\">\n<![CDATA[ x", "p.svg:2: unclosed CDATA section"},
+        {"<?xml version=\"1.0\"\n<svg viewBox=\"0 0 10 10\"/>", "p.svg:1: unclosed processing instruction"},
+        {"<!DOCTYPE svg [\n<!ENTITY a \"b\">\n<svg viewBox=\"0 0 10 10\"/>", "p.svg:1: unclosed declaration"},
+        // Broken markup after a root that reads is still told; a root that does not read is told first.
+        {"<svg viewBox=\"0 0 10 10\">\n<rect/>\n<circle r=\"1\" cx=\"2/></svg>", "p.svg:3: attribute cx of <circle>: unclosed value"},
+        {"<svg viewBox=\"0 0 100\">\n<rect x=1/></svg>", "p.svg:1: viewBox \"0 0 100\": expected four numbers"},
+        {"</g>\n<g viewBox=\"0 0 10 10\"/>", "p.svg:2: expected an <svg> document, not <g>"},
+        {"<svg viewBox=\"0 0 10 10\" data-detail=\".5x\"/>", "p.svg:1: data-detail \".5x\": expected a share of the shown size from 0.05 to 1"},
     };
     for (const Case& c : cases) {
         try {
@@ -134,6 +152,181 @@ TEST(SvgPictures, ProblemsNameTheShapeThatLeavesAndGradientsThatDrawFlat) {
     EXPECT_NE(pp[0].find("paint.svg:2: <linearGradient id=\"bare\"> x2=\"0\" is a bare fraction"), std::string::npos) << pp[0];
     EXPECT_NE(pp[1].find("y2=\"1\""), std::string::npos) << pp[1];
     EXPECT_NE(pp[2].find("paint.svg:6: paints with url(#missing)"), std::string::npos) << pp[2];
+}
+
+// What the checks say of one element on a canvas of 100 x 100 user units, its markup on line 2.
+std::vector<std::string> problemsOf(const std::string& element) {
+    return PictureDef::readSvg("<svg viewBox=\"0 0 100 100\">\n" + element + "\n</svg>", "n", "n.svg").problems();
+}
+
+TEST(SvgPictures, NumbersReadBitForBitAsStrtofReadsThem) {
+    auto same = [](const std::string& s) {
+        std::size_t taken = 0;
+        const float got = Svg::readNumber(s, taken);
+        char* end = nullptr;
+        const float want = std::strtof(s.c_str(), &end);
+        const std::size_t wantTaken = static_cast<std::size_t>(end - s.c_str());
+        if (taken != wantTaken) return ::testing::AssertionFailure() << "\"" << s << "\": took " << taken << ", strtof " << wantTaken;
+        if (taken && std::memcmp(&got, &want, sizeof got) != 0)
+            return ::testing::AssertionFailure() << "\"" << s << "\": " << std::hexfloat << got << ", strtof " << want;
+        return ::testing::AssertionSuccess();
+    };
+    // Every form a number takes, where it stops, and what is no number.
+    for (const char* s : {"1e-3", ".5", "-.5e2", "+3", "1-2.5.3", "-2.5.3", ".3", "5.", "-0", "0.1", "3.14159265", "1E10", "2E+2", "7e0",
+                          "1e", "1e+", "1e-", "e5", "+.e5", ".", "-", "+", "", "  \t\n\v\f\r42", " -", "16777216", "16777217", "16777219",
+                          "123456789012345678901234567890", "0.000000000000000000000000000000000000000000001", "1e-40", "1e-50", "1e40",
+                          "3.4028235e38", "3.4028236e38", "00000000000000000000012.5", "1.5e0000000000000000000000002", "99999999e-10",
+                          "0x1p3", "0X1.8", "0x", "0xg", "inf", "-Infinity", "nan", "NaN(123)", "1,2", "9 8", "12px", "50%", "4.5.6e7"})
+        EXPECT_TRUE(same(s));
+    // And every number of every picture shipped, read from wherever one may begin.
+    const std::string dir = Files::assetDir() + "/pictures";
+    std::size_t numbers = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        if (entry.path().extension() != ".svg") continue;
+        std::string text, error;
+        ASSERT_TRUE(Files::readText(entry.path().string(), text, error)) << error;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            const bool starts = std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.';
+            const bool after = i > 0 && (std::isdigit(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '.');
+            if (!starts || (after && c != '-' && c != '.')) continue;
+            const std::size_t end = std::min(text.size(), text.find_first_of("\"' ,", i + 1));
+            ASSERT_TRUE(same(text.substr(i, end - i))) << entry.path();
+            ++numbers;
+        }
+    }
+    EXPECT_GT(numbers, 10000u) << "the shipped pictures were read";
+}
+
+TEST(SvgPictures, TheChecksReadNumbersInEveryFormTheyAreWritten) {
+    // The frame: commas or spaces between its numbers, each in any form.
+    const PictureDef def = PictureDef::readSvg(R"X(<svg viewBox="-5e1,-.5e2 1E2  +100" data-detail=".5"><rect width="1"/></svg>)X", "f", "f.svg");
+    EXPECT_EQ(def.frame.minX, -50.0f);
+    EXPECT_EQ(def.frame.minY, -50.0f);
+    EXPECT_EQ(def.frame.width, 100.0f);
+    EXPECT_EQ(def.frame.height, 100.0f);
+    EXPECT_EQ(def.frame.detail, 0.5f);
+    // Shapes placed by numbers in unusual forms: where each is read wrongly (an exponent dropped,
+    // a sign refused, numbers run together split elsewhere) the shape would seem to stay inside.
+    struct Case {
+        const char* element;
+        const char* told; ///< what the line says; nullptr: nothing told
+    } cases[] = {
+        {R"X(<path d="M10,10 L1e-3,50 L.5,60 Z"/>)X", nullptr},
+        {R"X(<path d="M50,50 L.5e3,50 L50,60 Z"/>)X", "n.svg:2: <path> leaves its canvas (a unit or more beyond the right)"},
+        {R"X(<path d="M50,50 L-.5e2,50 L50,60 Z"/>)X", "n.svg:2: <path> leaves its canvas (0.51 units beyond the left)"},
+        {R"X(<path d="M50,50 L2E+2,50 L50,60 Z"/>)X", "n.svg:2: <path> leaves its canvas (0.99 units beyond the right)"},
+        {R"X(<circle cx="+9.5e1" cy="50" r="20"/>)X", "n.svg:2: <circle> leaves its canvas (0.15 units beyond the right)"},
+        {R"X(<circle cx="+3e1" cy="50" r="20"/>)X", nullptr},
+        {R"X(<path d="M50,50 L1-20.5.3,50 Z"/>)X", "n.svg:2: <path> leaves its canvas (0.19 units beyond the top)"},
+        {R"X(<path d="M50,50 l+30-5e1 z"/>)X", nullptr},
+        {R"X(<path d="M10,10 L20,20" stroke="#000" transform="translate(+7e1 .5e1)"/>)X", nullptr},
+        {R"X(<rect x="1e1" y="1e1" width="8e1" height="8E+1"/>)X", nullptr},
+        // Attributes without values read as no number.
+        {R"X(<path d fill="#000"/><rect x width="5" height="5"/><polygon points/><g transform/>)X", nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto problems = problemsOf(c.element);
+        if (!c.told) {
+            EXPECT_TRUE(problems.empty()) << c.element << ": " << problems[0];
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << c.element;
+        EXPECT_EQ(problems[0], c.told);
+    }
+}
+
+TEST(SvgPictures, ShippedPicturesCutShortOrWithAByteChangedReadOrFailWithFileAndLine) {
+    std::vector<std::pair<std::string, std::string>> pictures;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Files::assetDir() + "/pictures")) {
+        if (entry.path().extension() != ".svg" || entry.file_size() > 8000) continue;
+        std::string text, error;
+        ASSERT_TRUE(Files::readText(entry.path().string(), text, error)) << error;
+        pictures.emplace_back(entry.path().filename().string(), std::move(text));
+    }
+    std::sort(pictures.begin(), pictures.end());
+    ASSERT_FALSE(pictures.empty());
+    std::uint64_t r = 12345;
+    auto next = [&](std::size_t n) {
+        r = r * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::size_t>((r >> 33) % n);
+    };
+    const std::string bytes = "<>/=\"' \n-.e0x,";
+    int failed = 0, checked = 0;
+    for (std::size_t k = 0; k < pictures.size(); k += 3) {
+        for (int m = 0; m < 3; ++m) {
+            std::string text = pictures[k].second;
+            const std::size_t at = next(text.size());
+            if (m == 0) text.resize(at);
+            else if (m == 1) text.erase(at, 1);
+            else text[at] = bytes[next(bytes.size())];
+            try {
+                const PictureDef def = PictureDef::readSvg(text, "m", "m.svg");
+                if (m == 2 && ++checked % 4 == 0) def.problems(); // drawn too: slower
+            } catch (const DataError& e) {
+                ++failed;
+                EXPECT_EQ(std::string(e.what()).rfind("m.svg:", 0), 0u) << e.what();
+            }
+        }
+    }
+    EXPECT_GT(failed, 0) << "some of them broke";
+}
+
+TEST(SvgPictures, CurvesAreJudgedByWhereTheyRunNotByTheirControlPoints) {
+    struct Case {
+        const char* d;
+        const char* told; ///< what the line says; nullptr: nothing told
+    } cases[] = {
+        // Control points beyond the canvas, the curves themselves within it.
+        {"M10,20 Q50,-10 90,20 Z", nullptr},
+        {"M10,40 C30,-15 70,-15 90,40 Z", nullptr},
+        {"M10,50 q20-80 40,0 t40,0 z", nullptr},
+        // Curves that leave.
+        {"M10,30 C30,-20 70,-20 90,30 Z", "n.svg:2: <path> leaves its canvas (0.07 units beyond the top)"},
+        // A smooth curve's first control point is the last one mirrored: that one takes it out.
+        {"M10,95 Q30,55 50,95 T90,95", "n.svg:2: <path> leaves its canvas (0.15 units beyond the bottom)"},
+        {"M10,95 C20,95 40,50 50,95 S80,95 90,95", "n.svg:2: <path> leaves its canvas (0.15 units beyond the bottom)"},
+    };
+    for (const Case& c : cases) {
+        const auto problems = problemsOf(std::string("<path d=\"") + c.d + "\"/>");
+        if (!c.told) {
+            EXPECT_TRUE(problems.empty()) << c.d << ": " << problems[0];
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << c.d;
+        EXPECT_EQ(problems[0], c.told);
+    }
+}
+
+TEST(SvgPictures, AWarningIsToldOnceThoughThePictureIsReadAgain) {
+    const std::string before = Files::assetDir();
+    const std::string dir = (std::filesystem::temp_directory_path() / ("quarn-svg-again-" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(dir + "/pictures");
+    std::ofstream(dir + "/pictures/svgtest_again.svg") << R"X(<svg viewBox="0 0 100 100"><defs>
+<linearGradient id="one"><stop offset="0" stop-color="#123456"/></linearGradient></defs>
+<rect width="100" height="100" fill="url(#one)" stroke="url(#none)"/>
+<circle cx="95" cy="50" r="30" fill="#fff"/>
+</svg>)X";
+    Files::setAssetDir(dir);
+    LogCapture log;
+    const PictureDef first = Pictures::get("svgtest_again");
+    const std::vector<std::string> told = log.lines();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0], "Picture warning: " + Files::displayPath(dir + "/pictures/svgtest_again.svg") +
+                           ":4: <circle> leaves its canvas (0.27 units beyond the right)");
+    EXPECT_NE(told[1].find("svgtest_again.svg:3: paints with url(#none)"), std::string::npos) << told[1];
+    // Let go by a scene that does not show it, then read again: the same description, nothing told.
+    Pictures::sceneBegins();
+    EXPECT_GE(Pictures::letGoOfUnused(), 1);
+    EXPECT_FALSE(Pictures::held("svgtest_again"));
+    const PictureDef& again = Pictures::get("svgtest_again");
+    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(again.svg, first.svg);
+    EXPECT_NE(again.svg.find("<stop offset=\"0\" stop-color=\"#123456\"/></linearGradient>"), std::string::npos) << "the stop doubled";
+    EXPECT_EQ(again.frame.rootEnd, first.frame.rootEnd);
+    EXPECT_EQ(again.size.x, first.size.x);
+    Files::setAssetDir(before);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SvgPictures, AGradientOfOneStopPaintsItsColourAcrossTheShape) {

@@ -11,11 +11,14 @@
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -292,6 +295,98 @@ TEST_F(PhysicsFixture, MovedBodylessTriggerFindsSleepingBody) {
     area->setPosition({0, 0, 0});
     step();
     EXPECT_EQ(crateProbe->exits, 1);
+}
+
+TEST_F(PhysicsFixture, TriggersMovedEveryStepStillMeetEverything) {
+    // Triggers that game code moves in every step (background pieces that follow the camera, the
+    // camera's own zones on a kinematic body) are kept out of Box2D's broad phase; they must still
+    // meet what they pass, be found where they stand and turn solid again when asked.
+    SceneObject* crate = object("Crate", {6, 0}, Body::Dynamic);
+    box(crate, {1, 1});
+    auto* crateProbe = crate->addComponent<Probe>();
+    SceneObject* drift = object("Drift", {0, 0}); // no body: follows its object
+    auto* driftBox = box(drift, {1, 1}, true);
+    SceneObject* rig = object("Rig", {0, 10}, Body::Kinematic); // a camera's zones
+    SceneObject* zone = scene().createObject("Zone");
+    zone->setParent(rig);
+    zone->setLocalPosition({0, -2, 0});
+    box(zone, {0.5f, 1}, true);
+    auto* zoneProbe = zone->addComponent<Probe>();
+    step(40);
+    ASSERT_FALSE(crate->getComponent<Rigidbody2D>()->isAwake());
+    auto found = [](Vec2 at) {
+        std::vector<std::string> names;
+        for (Collider* c : Physics2D::overlapCircleAll(at, 0.1f, LayerMask{~0u})) names.push_back(c->object().name);
+        return names;
+    };
+    for (int i = 1; i <= 12; ++i) {
+        drift->setPosition({0.5f * static_cast<float>(i), 0, 0});
+        rig->setPosition({0.5f * static_cast<float>(i), 10, 0});
+        step();
+    }
+    // Drift reached the sleeping crate at x = 5.5 (its edge): entered once, still in.
+    EXPECT_EQ(crateProbe->enters, 1);
+    EXPECT_EQ(crateProbe->exits, 0);
+    EXPECT_EQ(found({6, 0}), (std::vector<std::string>{"Crate", "Drift"}));
+    EXPECT_EQ(found({0, 0}), std::vector<std::string>{}) << "nothing left where it started";
+    EXPECT_EQ(found({6, 8}), std::vector<std::string>{"Zone"});
+
+    // The rig's zone sweeps past a shot flying through it within one step.
+    SceneObject* shot = object("Shot", {6, 6}, Body::Dynamic);
+    circle(shot, 0.05f, true);
+    shot->getComponent<Rigidbody2D>()->setVelocity({0, 300}); // 5 units a step, straight through the zone
+    step();
+    EXPECT_EQ(count("Zone>enter:Shot"), 1);
+    EXPECT_EQ(zoneProbe->enters, 1);
+
+    // A kinematic rig moved by its velocity takes its zones along.
+    rig->getComponent<Rigidbody2D>()->setVelocity({0, 60}); // one unit a step
+    step(2);
+    EXPECT_EQ(found({6, 10}), std::vector<std::string>{"Zone"});
+    rig->getComponent<Rigidbody2D>()->setVelocity({0, 0});
+
+    // Drift made solid: a body falling on it lands.
+    drift->setPosition({20, 0, 0});
+    step();
+    driftBox->isTrigger = false;
+    step();
+    SceneObject* ball = object("Ball", {20, 3}, Body::Dynamic);
+    ball->getComponent<Rigidbody2D>()->gravityScale = 1;
+    circle(ball, 0.25f);
+    step(120);
+    EXPECT_NEAR(ball->position().y, 0.75f, 0.05f) << "resting on Drift";
+    EXPECT_EQ(crateProbe->exits, 1) << "the crate heard Drift leave";
+}
+
+TEST_F(PhysicsFixture, AMovedKinematicBodyMadeDynamicWeighsItsTriggersAgain) {
+    // A trigger's shape counts in the spread of its body's mass: a body whose triggers were kept
+    // aside while it was moved as a kinematic body turns as one that never was.
+    auto make = [&](const std::string& name, float y) {
+        SceneObject* o = object(name, {0, y}, Body::Kinematic);
+        box(o, {1, 1});
+        SceneObject* arm = scene().createObject(name + "Arm");
+        arm->setParent(o);
+        arm->setLocalPosition({3, 0, 0});
+        box(arm, {1, 1}, true);
+        return o;
+    };
+    SceneObject* moved = make("Moved", 0);
+    SceneObject* still = make("Still", 20);
+    for (int i = 1; i <= 5; ++i) {
+        moved->setPosition({0, static_cast<float>(i) * 0.1f, 0});
+        step();
+    }
+    for (SceneObject* o : {moved, still}) {
+        auto* rb = o->getComponent<Rigidbody2D>();
+        rb->bodyType = BodyType::Dynamic;
+        rb->mass = 2;
+    }
+    step();
+    for (SceneObject* o : {moved, still}) o->getComponent<Rigidbody2D>()->addTorque(50);
+    step();
+    const float w = still->getComponent<Rigidbody2D>()->angularVelocity();
+    EXPECT_NE(w, 0.0f);
+    EXPECT_EQ(moved->getComponent<Rigidbody2D>()->angularVelocity(), w);
 }
 
 TEST_F(PhysicsFixture, EnterAndLeaveCountPerColliderPair) {
@@ -634,6 +729,67 @@ TEST_F(PhysicsFixture, ShapesCountAsTouchingWithinBox2DsSkin) {
         destroy(area);
         step();
     }
+}
+
+TEST(PhysicsShortcut, ASureTouchIsOneThatBox2DCountsToo) {
+    // The shortcut that spares the distance search for trigger pairs may only answer "touching"
+    // where b2TestOverlap says so (from either side), and the overlap-circle query's only what it
+    // says: upright rectangles, thin tall bands, turned
+    // polygons and circles, near each other and far from the origin, many at the edge of touching.
+    std::mt19937 rng(7);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    struct Shape {
+        b2PolygonShape poly;
+        b2CircleShape circle;
+        bool isCircle = false;
+        b2Transform xf;
+        const b2Shape* shape() const { return isCircle ? static_cast<const b2Shape*>(&circle) : &poly; }
+    };
+    auto make = [&](float originX, Shape& s) {
+        const int kind = static_cast<int>(uniform(0, 4));
+        const b2Vec2 at(originX + uniform(-3, 3), uniform(-3, 3));
+        s.isCircle = kind == 3;
+        s.xf.Set(at, kind == 2 ? uniform(-3.1f, 3.1f) : 0.0f);
+        if (kind == 0) s.poly.SetAsBox(uniform(0.05f, 3), uniform(0.05f, 3));
+        else if (kind == 1) s.poly.SetAsBox(uniform(0.1f, 0.4f), uniform(5, 11)); // a band
+        else if (kind == 2) {
+            b2Vec2 v[6];
+            for (int i = 0; i < 6; ++i) {
+                const float a = static_cast<float>(i) * 1.047f + uniform(-0.3f, 0.3f);
+                v[i].Set(std::cos(a) * uniform(0.5f, 3), std::sin(a) * uniform(0.5f, 3));
+            }
+            s.poly.Set(v, 6);
+        } else {
+            s.circle.m_radius = uniform(0.05f, 2);
+        }
+    };
+    int sure = 0, touching = 0, circleSure = 0;
+    for (int n = 0; n < 200000; ++n) {
+        const float origin = n % 2 ? 0.0f : uniform(-5000, 5000);
+        Shape a, b;
+        make(origin, a);
+        make(origin, b);
+        const bool overlapAB = b2TestOverlap(a.shape(), 0, b.shape(), 0, a.xf, b.xf);
+        const bool overlapBA = b2TestOverlap(b.shape(), 0, a.shape(), 0, b.xf, a.xf);
+        touching += overlapAB;
+        if (a.isCircle && !b.isCircle) {
+            // The overlap-circle query's shortcut: a circle where it stands against a shape.
+            b2CircleShape placed = a.circle;
+            placed.m_p = b2Mul(a.xf, a.circle.m_p);
+            const int meets = PhysicsWorld::circleMeets(placed, b.shape(), b.xf);
+            if (meets >= 0) {
+                ++circleSure;
+                b2Transform identity;
+                identity.SetIdentity();
+                ASSERT_EQ(meets == 1, b2TestOverlap(&placed, 0, b.shape(), 0, identity, b.xf)) << "case " << n;
+            }
+        }
+        if (!PhysicsWorld::surelyTouch(a.shape(), a.xf, nullptr, b.shape(), b.xf, nullptr)) continue;
+        ++sure;
+        ASSERT_TRUE(overlapAB && overlapBA) << "case " << n;
+    }
+    EXPECT_GT(sure, touching / 4) << "the shortcut answers a good share of the touching pairs";
+    EXPECT_GT(circleSure, 20000) << "and the circle's shortcut most of its pairs";
 }
 
 TEST_F(PhysicsFixture, IgnoredPairPassesThrough) {

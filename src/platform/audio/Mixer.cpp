@@ -451,8 +451,47 @@ void Mixer::mix(float* out, int frames, const std::vector<Tap>& taps) {
 void Mixer::skip(int frames) {
     if (frames <= 0) return;
     std::lock_guard lock(mutex_);
-    run(nullptr, frames);
+    if (recordOnsets_ || !skipAtOnce(frames)) run(nullptr, frames);
     limiterEnv_ = 0; // nothing was heard: the limiter is at rest
+}
+
+bool Mixer::skipAtOnce(int frames) {
+    // Block by block, each block's ramp ends exactly on that block's target (its last frame is
+    // at the block's end), so only the last block's ramp depends on where the one before ended:
+    // on the group's ramp if the stretch is one block, else on the target at the block before.
+    const std::int64_t a0 = mixed_;
+    const std::int64_t stop = mixed_ + frames;
+    const std::int64_t lastStart = std::max(a0, (stop - 1) / kBlockFrames * kBlockFrames);
+    const std::int64_t lastEnd = (lastStart / kBlockFrames + 1) * kBlockFrames;
+    std::vector<float> from(groups_.size());
+    if (lastStart == a0) {
+        computeTargets(lastEnd);
+        for (std::size_t gi = 0; gi < groups_.size(); ++gi)
+            from[gi] = groups_[gi].rampStarted ? groups_[gi].rampGain : targetGain_[gi];
+    } else {
+        computeTargets(lastStart);
+        from = targetGain_;
+        for (std::size_t gi = 0; gi < groups_.size(); ++gi) {
+            const Group& g = groups_[gi];
+            if (!std::isfinite(from[gi]) || (g.rampStarted && !std::isfinite(g.rampGain))) return false;
+        }
+        computeTargets(lastEnd);
+    }
+    for (std::size_t gi = 0; gi < groups_.size(); ++gi)
+        if (!std::isfinite(from[gi]) || !std::isfinite(targetGain_[gi])) return false;
+    const std::size_t n = static_cast<std::size_t>(stop - lastStart);
+    const auto span = static_cast<float>(lastEnd - lastStart);
+    for (std::size_t gi = 0; gi < groups_.size(); ++gi) {
+        Group& g = groups_[gi];
+        const float target = targetGain_[gi];
+        const float f = static_cast<float>(n) / span;
+        g.rampGain = from[gi] == target ? target : from[gi] * (1.0f - f) + target * f;
+        g.rampStarted = true;
+    }
+    for (auto& s : slots_)
+        if (s.used && s.voice.state == VoiceState::Active) renderVoice(s.voice, nullptr, a0, stop, nullptr);
+    mixed_ = stop;
+    return true;
 }
 
 void Mixer::recordOnsets(bool on) {
@@ -582,7 +621,7 @@ void Mixer::mixFrom(Voice& v, float* out, std::int64_t a, std::int64_t s, std::i
     while (i < e) {
         const std::int64_t n = std::min(e - i, len - v.pos);
         float* o = out ? out + 2 * (i - a) : nullptr;
-        const float* g = gains + (i - a);
+        const float* g = o ? gains + (i - a) : nullptr;
         const float vol = v.volume * unit;
         if (!o) {
             // Skipping: only the position moves.

@@ -234,6 +234,10 @@ private:
     float baseDbAt(const Group& g, std::int64_t sample) const;
     float effectiveDbAt(const Group& g, std::int64_t sample) const;
     void computeTargets(std::int64_t sample);
+    /// skip() without onsets to note: the voices move on over the whole stretch at once and the
+    /// groups' ramps are worked out for its last block only. False (nothing done) where a gain
+    /// is not a finite number, which only the block-by-block run handles as it always has.
+    bool skipAtOnce(int frames);
     /// mix() and skip(): with `out` null the same bookkeeping without the samples.
     void run(float* out, int frames, const std::vector<Tap>* taps = nullptr);
     void mixSegment(float* out, std::int64_t a, std::int64_t b, const std::vector<Tap>* taps, std::int64_t tapOffset);

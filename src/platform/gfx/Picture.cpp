@@ -31,18 +31,15 @@ PictureDef PictureDef::readSvg(const std::string& text, const std::string& name,
     PictureDef def;
     def.name = name;
     def.file = file;
-    def.frame = Svg::readFrame(text, file);
+    Svg::Document doc = Svg::read(text, file);
+    def.frame = doc.frame;
     def.size = def.frame.size();
     def.pivot = def.frame.pivot();
-    def.svg = Svg::drawable(text, file);
+    def.svg = std::move(doc.drawable);
     return def;
 }
 
-std::vector<std::string> PictureDef::problems() const {
-    std::vector<std::string> out = Svg::shapesOutside(svg, frame, file);
-    for (std::string& p : Svg::paintProblems(svg, file)) out.push_back(std::move(p));
-    return out;
-}
+std::vector<std::string> PictureDef::problems() const { return Svg::problems(svg, frame, file); }
 
 PictureImage rasterise(const PictureDef& def, int maxSide) {
     float density = 96;

@@ -14,27 +14,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace Quarn::Engine::Svg {
-
-/// A start or end tag of the document.
-struct Tag {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> attributes; ///< values with entities left as written
-    std::size_t begin = 0, end = 0;                              ///< the tag's bytes: [begin, end)
-    int line = 1;
-    bool closing = false;     ///< </name>
-    bool selfClosing = false; ///< <name ... />
-    const std::string* find(const std::string& attribute) const;
-};
-
-/// Calls `f` for each tag in document order (comments, declarations and processing
-/// instructions skipped). Throws DataError naming the file and line for broken markup.
-void scan(const std::string& text, const std::string& file, const std::function<void(const Tag&)>& f);
 
 /// The root element's frame: the viewBox in user units (hundredths of a world unit).
 struct Frame {
@@ -49,9 +34,18 @@ struct Frame {
     Vec2 pivot() const { return {-minX / width, (minY + height) / height}; }
 };
 
-/// Reads the root element. Throws DataError naming the file (and line) when the
-/// document is not an SVG with a usable viewBox.
-Frame readFrame(const std::string& text, const std::string& file);
+/// A document read: its frame and the document as handed to the rasteriser, which is the
+/// same drawing with the forms that the rasteriser misreads rewritten (a gradient of a single
+/// stop gets a copy of it, inserted on the stop's own line, so that lines named in messages
+/// stay those of the file).
+struct Document {
+    Frame frame;
+    std::string drawable;
+};
+
+/// Reads a document in one pass over its text. Throws DataError naming the file and line
+/// for broken markup and when the document is not an SVG with a usable viewBox.
+Document read(const std::string& text, const std::string& file);
 
 /// RGBA pixels, 8 bits a channel, not premultiplied, rows from the top.
 struct Image {
@@ -68,20 +62,18 @@ bool render(const std::string& text, const Frame& frame, float x0, float y0, flo
 bool renderPart(const std::string& text, const Frame& frame, int fullWidth, int fullHeight, int x, int y, int w, int h, Image& out,
                 std::string& error);
 
-/// One line for each shape that paints beyond the canvas (the viewBox), naming the
-/// file, the shape's line and the sides it leaves by: "file:12: <path id="leaf">
-/// leaves its canvas (0.25 units beyond the top)". Shapes that stay within a
-/// fortieth of a unit count as inside.
-std::vector<std::string> shapesOutside(const std::string& text, const Frame& frame, const std::string& file);
+/// What is wrong with a drawable document that still draws, one line each, naming the file
+/// and place: first each shape that paints beyond the canvas (the viewBox), naming the shape's
+/// line and the sides it leaves by: "file:12: <path id="leaf"> leaves its canvas (0.25 units
+/// beyond the top)" (shapes that stay within a fortieth of a unit count as inside); then each
+/// gradient written in a form that the rasteriser draws as a flat colour (coordinates as bare
+/// fractions of the bounding box) and each paint that names a gradient the document does not
+/// define.
+std::vector<std::string> problems(const std::string& text, const Frame& frame, const std::string& file);
 
-/// The document as handed to the rasteriser: the same drawing, with the forms that the
-/// rasteriser misreads rewritten (a gradient of a single stop gets a copy of it). Lines stay
-/// where they are.
-std::string drawable(const std::string& text, const std::string& file);
-
-/// One line for each gradient written in a form that the rasteriser draws as a flat
-/// colour (coordinates as bare fractions of the bounding box) or each paint that
-/// names a gradient the document does not define.
-std::vector<std::string> paintProblems(const std::string& text, const std::string& file);
+/// Reads a number at the start of `s` exactly as strtof does in the C locale (white space
+/// before it, a sign, decimals with an exponent, and hexadecimal, infinity and NaN too): its
+/// value, and in `taken` how many characters it took, 0 when there is none.
+float readNumber(std::string_view s, std::size_t& taken);
 
 } // namespace Quarn::Engine::Svg

@@ -90,6 +90,8 @@ void PhysicsWorld::clear() {
     overlaps_.clear();
     ignored_.clear();
     bodyChanges_.clear();
+    loose_.clear();
+    looseStale_ = false;
     holes_ = false;
     world_.reset();
     makeWorld();
@@ -114,6 +116,7 @@ void PhysicsWorld::removeBody(Rigidbody2D* rb) {
     // Its colliders look for the next body up (or become static) at the next sync.
     for (ColliderRecord* c : r->colliders) {
         destroyFixtures(*c);
+        unloose(*c);
         c->owner = nullptr;
         c->built = false;
         c->resolve = true;
@@ -158,6 +161,7 @@ void PhysicsWorld::removeCollider(Collider* c, bool notify) {
     std::erase_if(ignored_, [&](const std::pair<std::uint64_t, std::uint64_t>& p) { return p.first == r->id || p.second == r->id; });
     detach(*r);
     if (r->ownBody) destroyBody(*r->ownBody);
+    if (r->loose) looseStale_ = true;
     c->rec_ = nullptr;
     for (auto& p : colliders_)
         if (p.get() == r) {
@@ -238,6 +242,10 @@ void PhysicsWorld::destroyBody(BodyRecord& r) {
         world_->DestroyBody(r.body);
         r.body = nullptr;
     }
+    if (r.shadow) {
+        world_->DestroyBody(r.shadow);
+        r.shadow = nullptr;
+    }
 }
 
 void PhysicsWorld::wakeTouching(b2Body* body) {
@@ -253,6 +261,7 @@ void PhysicsWorld::applyBodySettings(BodyRecord& r) {
     if (typeChanged) {
         r.body->SetType(want);
         r.massDirty = true;
+        if (want == b2_dynamicBody) tightenTriggers(r);
         if (want == b2_kinematicBody && rb.bodyType == BodyType::Dynamic) {
             r.body->SetLinearVelocity(b2Vec2(0, 0));
             r.body->SetAngularVelocity(0);
@@ -401,8 +410,15 @@ void PhysicsWorld::syncBody(BodyRecord& r) {
             const b2Transform xf = worldPose(o);
             if (!samePose(xf, r.body->GetTransform())) {
                 r.body->SetTransform(xf.p, o.rotation() * kDegToRad);
-                if (r.body->GetType() != b2_staticBody) r.body->SetAwake(true);
-                else wakeTouching(r.body);
+                if (r.body->GetType() != b2_dynamicBody) loosenTriggers(r);
+                followShadow(r);
+                // A body that is not dynamic, standing still, with nothing on it but loose
+                // triggers (a camera's zones) has nothing to wake for: its island would only cost
+                // a solver pass in every step.
+                const bool idle = r.body->GetType() == b2_kinematicBody && !r.body->GetFixtureList() &&
+                                  r.body->GetLinearVelocity().LengthSquared() == 0 && r.body->GetAngularVelocity() == 0;
+                if (r.body->GetType() == b2_staticBody) wakeTouching(r.body);
+                else if (!idle) r.body->SetAwake(true);
                 r.prevPos = r.curPos = r.body->GetPosition();
                 r.prevAngle = r.curAngle = r.body->GetAngle();
                 r.placed = true;
@@ -426,6 +442,7 @@ void PhysicsWorld::syncBody(BodyRecord& r) {
 
 void PhysicsWorld::detach(ColliderRecord& r) {
     destroyFixtures(r);
+    unloose(r);
     if (r.owner) {
         std::erase(r.owner->colliders, &r);
         r.owner->massDirty = true;
@@ -488,8 +505,10 @@ void PhysicsWorld::syncCollider(ColliderRecord& r) {
             r.objectStamp = o.transformStamp();
             const b2Transform xf = worldPose(o);
             if (!samePose(xf, own.body->GetTransform())) {
+                if (r.trigger && !r.loose) setLoose(r, true);
                 own.body->SetTransform(xf.p, o.rotation() * kDegToRad);
                 wakeTouching(own.body);
+                if (r.loose) placeLoose(r);
             }
             const Vec3 sc = o.lossyScale();
             if (!(sc == own.scale)) {
@@ -498,6 +517,7 @@ void PhysicsWorld::syncCollider(ColliderRecord& r) {
             }
         } else {
             if (r.ownBody) {
+                unloose(r);
                 destroyBody(*r.ownBody);
                 r.ownBody.reset();
             }
@@ -524,6 +544,7 @@ void PhysicsWorld::syncCollider(ColliderRecord& r) {
     destroyFixtures(r);
     r.active = active;
     r.trigger = c.isTrigger;
+    if (r.loose && !r.trigger) setLoose(r, false);
     r.layer = o.layer();
     r.offset = c.offset;
     switch (r.kind) {
@@ -534,7 +555,90 @@ void PhysicsWorld::syncCollider(ColliderRecord& r) {
     }
     r.built = true;
     if (active) buildFixtures(r);
+    if (r.loose) placeLoose(r);
     if (r.owner && r.owner->body && r.owner->body->GetType() != b2_staticBody) r.owner->body->SetAwake(true);
+}
+
+void PhysicsWorld::setLoose(ColliderRecord& r, bool loose) {
+    // A collider on its own body: that body is switched off or on (its fixtures leave or join
+    // the broad phase with it).
+    if (loose == r.loose) return;
+    if (loose) {
+        r.loose = true;
+        looseStale_ = true;
+        placeLoose(r);
+    } else {
+        unloose(r);
+    }
+    if (r.ownBody && r.ownBody->body && r.owner == r.ownBody.get()) r.ownBody->body->SetEnabled(!loose);
+}
+
+void PhysicsWorld::unloose(ColliderRecord& r) {
+    if (!r.loose) return;
+    r.loose = false;
+    r.boxes.clear();
+    looseStale_ = true;
+}
+
+b2Body* PhysicsWorld::fixtureBody(ColliderRecord& r) {
+    BodyRecord& owner = *r.owner;
+    if (!r.loose || &owner == r.ownBody.get() || !owner.body) return owner.body;
+    if (!owner.shadow) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.enabled = false;
+        def.position = owner.body->GetPosition();
+        def.angle = owner.body->GetAngle();
+        owner.shadow = world_->CreateBody(&def);
+    }
+    return owner.shadow;
+}
+
+void PhysicsWorld::loosenTriggers(BodyRecord& r) {
+    for (ColliderRecord* c : r.colliders) {
+        if (c->loose || !c->built || !c->trigger) continue;
+        // Made again on the shadow by the colliders' pass of this sync.
+        destroyFixtures(*c);
+        c->loose = true;
+        c->built = false;
+        looseStale_ = true;
+    }
+}
+
+void PhysicsWorld::tightenTriggers(BodyRecord& r) {
+    for (ColliderRecord* c : r.colliders) {
+        if (!c->loose) continue;
+        destroyFixtures(*c);
+        unloose(*c);
+        c->built = false;
+    }
+}
+
+void PhysicsWorld::followShadow(BodyRecord& r) {
+    if (!r.shadow) return;
+    const b2Transform& xf = r.body->GetTransform();
+    const b2Transform& at = r.shadow->GetTransform();
+    if (xf.p.x == at.p.x && xf.p.y == at.p.y && xf.q.s == at.q.s && xf.q.c == at.q.c) return;
+    r.shadow->SetTransform(xf.p, r.body->GetAngle());
+    for (ColliderRecord* c : r.colliders)
+        if (c->loose) placeLoose(*c);
+}
+
+void PhysicsWorld::placeLoose(ColliderRecord& r) {
+    // As the broad phase would have them for a body without motion: the shapes where they stand.
+    r.boxes.resize(r.fixtures.size());
+    for (std::size_t i = 0; i < r.fixtures.size(); ++i)
+        r.fixtures[i]->GetShape()->ComputeAABB(&r.boxes[i], r.fixtures[i]->GetBody()->GetTransform(), 0);
+}
+
+const std::vector<ColliderRecord*>& PhysicsWorld::looseOnes() {
+    if (looseStale_) {
+        looseStale_ = false;
+        loose_.clear();
+        for (auto& c : colliders_)
+            if (c && c->loose) loose_.push_back(c.get());
+    }
+    return loose_;
 }
 
 void PhysicsWorld::sync() {
@@ -585,8 +689,10 @@ void PhysicsWorld::step(float dt) {
 
     world_->Step(dt, 8, 3);
 
-    for (auto& p : bodies_)
+    for (auto& p : bodies_) {
         if (p && p->joint) holdFrozenAxes(*p);
+        if (p && p->shadow && p->body) followShadow(*p);
+    }
     writeBack();
 
     std::vector<Overlap> now;

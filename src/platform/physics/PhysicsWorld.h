@@ -56,6 +56,9 @@ struct BodyRecord {
     float prevAngle = 0, curAngle = 0;
 
     std::vector<ColliderRecord*> colliders; ///< colliders whose fixtures are on this body
+    /// A switched-off body kept at this one's pose, holding its loose triggers (a body that is
+    /// not dynamic, moved by game code: see ColliderRecord::loose).
+    b2Body* shadow = nullptr;
     bool moving() const { return type != BodyType::Static; }
 };
 
@@ -88,6 +91,12 @@ struct ColliderRecord {
     b2Vec2 circleCentre{0, 0};
     float circleRadius = 0;
     float minExtent = 0;                 ///< the smaller side of its bounding box (sweeps)
+    /// A trigger that game code keeps moving, on its own body or on a body that is not dynamic:
+    /// its fixtures are on a switched-off body (its own, or the shadow of the body it is on), so
+    /// they stay out of Box2D's broad phase, where every move costs a tree update and a search
+    /// for new pairs though a trigger never makes a contact. The world finds them itself.
+    bool loose = false;
+    std::vector<b2AABB> boxes;           ///< a loose one's fixture boxes where it stands
 };
 
 /// A pair of overlapping colliders that notify each other (ids: a < b).
@@ -172,9 +181,41 @@ private:
     static void wakeTouching(b2Body* body);
     bool notifies(const ColliderRecord& a, const ColliderRecord& b) const;
     /// Whether the shapes of two colliders that notify each other overlap.
-    static bool touches(const ColliderRecord& a, b2Fixture* fa, const ColliderRecord& b, b2Fixture* fb);
+    /// `stillA`, `stillB`: the broad phase's box of a shape on a body that is not moving, if known.
+    static bool touches(const ColliderRecord& a, b2Fixture* fa, const b2AABB* stillA, const ColliderRecord& b, b2Fixture* fb,
+                        const b2AABB* stillB);
+
+public:
+    /// True where two shapes surely touch as b2TestOverlap counts it, found without its distance
+    /// search (an unturned rectangle and a shape clearly inside its band); false: not sure.
+    static bool surelyTouch(const b2Shape* a, const b2Transform& xa, const b2AABB* stillA, const b2Shape* b, const b2Transform& xb,
+                            const b2AABB* stillB);
+    /// Whether a circle (in world coordinates) and a shape touch as b2TestOverlap counts it, where
+    /// that is beyond doubt: 1 or 0; -1 for a close call or a shape other than a polygon.
+    static int circleMeets(const b2CircleShape& circle, const b2Shape* shape, const b2Transform& xf);
+
+private:
     /// The colliders overlapping a circle as the world stands (no sync).
     std::vector<Collider*> queryCircle(Vec2 centre, float radius, LayerMask mask);
+    /// The box of a fixture where it stands (what the broad phase holds for it, or would).
+    static b2AABB boxOf(const ColliderRecord& r, std::size_t i) { return r.loose ? r.boxes[i] : r.fixtures[i]->GetAABB(0); }
+    /// Hands `q` every fixture whose box may meet `box`: those in the broad phase (as Box2D's
+    /// query finds them) and the loose ones near it.
+    void query(b2QueryCallback& q, const b2AABB& box);
+    void setLoose(ColliderRecord& r, bool loose);
+    /// Forgets that a collider is loose (its fixtures are gone or about to be made again).
+    void unloose(ColliderRecord& r);
+    /// The body a collider's fixtures go on.
+    b2Body* fixtureBody(ColliderRecord& r);
+    /// A body that is not dynamic moved: its triggers become loose (made again on its shadow).
+    void loosenTriggers(BodyRecord& r);
+    /// A body became dynamic: its loose triggers go back on it (their weight counts).
+    void tightenTriggers(BodyRecord& r);
+    /// Brings the shadow and its triggers' boxes to where the body is.
+    void followShadow(BodyRecord& r);
+    /// A loose collider's boxes after it moved or was built.
+    static void placeLoose(ColliderRecord& r);
+    const std::vector<ColliderRecord*>& looseOnes();
 
     std::unique_ptr<b2World> world_;
     b2Body* ground_ = nullptr;
@@ -191,6 +232,8 @@ private:
         b2AABB box;
     };
     std::vector<FixtureBox> boxes_;                // findOverlaps' scratch
+    std::vector<ColliderRecord*> loose_;           // the loose colliders (looseOnes() remakes it when stale)
+    bool looseStale_ = false;
     std::set<std::pair<std::uint64_t, std::uint64_t>> ignored_;
 };
 

@@ -133,8 +133,8 @@ std::vector<std::vector<b2Vec2>> convexPieces(std::vector<b2Vec2> p) {
 
 void PhysicsWorld::buildFixtures(ColliderRecord& r) {
     BodyRecord& owner = *r.owner;
-    b2Body* body = owner.body;
-    if (!body) return;
+    if (!owner.body) return;
+    b2Body* body = fixtureBody(r);
     Collider& c = *r.collider;
     SceneObject& o = c.object();
     b2Transform place;

@@ -5,6 +5,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace Quarn::Engine {
@@ -29,12 +30,104 @@ bool PhysicsWorld::notifies(const ColliderRecord& a, const ColliderRecord& b) co
     return !ignored(a.id, b.id);
 }
 
-bool PhysicsWorld::touches(const ColliderRecord& a, b2Fixture* fa, const ColliderRecord& b, b2Fixture* fb) {
+namespace {
+
+/// The box around a shape's core (a polygon's corners, a circle's centre) where it stands; false
+/// for other shapes. `upright`: the shape is itself that box (an unturned rectangle).
+bool coreBox(const b2Shape* s, const b2Transform& xf, const b2AABB* still, b2AABB& box, bool& upright) {
+    if (s->GetType() == b2Shape::e_circle) {
+        const b2Vec2 c = b2Mul(xf, static_cast<const b2CircleShape*>(s)->m_p);
+        box.lowerBound = box.upperBound = c;
+        upright = true; // a point: inside a box or not
+        return true;
+    }
+    if (s->GetType() != b2Shape::e_polygon) return false;
+    const auto* p = static_cast<const b2PolygonShape*>(s);
+    if (still) {
+        // The broad phase's box of a shape that did not move in the step is its skin's box.
+        const b2Vec2 skin(p->m_radius, p->m_radius);
+        box.lowerBound = still->lowerBound + skin;
+        box.upperBound = still->upperBound - skin;
+    } else {
+        box.lowerBound = box.upperBound = b2Mul(xf, p->m_vertices[0]);
+        for (int i = 1; i < p->m_count; ++i) {
+            const b2Vec2 v = b2Mul(xf, p->m_vertices[i]);
+            box.lowerBound = b2Min(box.lowerBound, v);
+            box.upperBound = b2Max(box.upperBound, v);
+        }
+    }
+    upright = false;
+    if (p->m_count == 4 && xf.q.s == 0 && xf.q.c == 1) {
+        upright = true;
+        for (int i = 0; i < 4; ++i) upright = upright && (p->m_normals[i].x == 0 || p->m_normals[i].y == 0);
+    }
+    return true;
+}
+
+} // namespace
+
+bool PhysicsWorld::surelyTouch(const b2Shape* sa, const b2Transform& xa, const b2AABB* stillA, const b2Shape* sb, const b2Transform& xb,
+                               const b2AABB* stillB) {
+    // The cores of two shapes overlap when one is an unturned rectangle that the other's core
+    // reaches into along both axes, and either both are such rectangles (or a circle's centre) or
+    // the rectangle spans the other's whole height or width (a convex shape that reaches into a
+    // band spanning it meets it). Cores that overlap this clearly touch as b2TestOverlap counts
+    // it (cores within the sum of their skins); anything less clear is left to it. Both work in
+    // world coordinates in single precision: the margin grows with the distance from the origin.
+    b2AABB a, b;
+    bool uprightA = false, uprightB = false;
+    if (!coreBox(sa, xa, stillA, a, uprightA) || !coreBox(sb, xb, stillB, b, uprightB)) return false;
+    if (!uprightA && !uprightB) return false;
+    const float doubt = 1e-3f + 1e-5f * (std::fabs(xa.p.x) + std::fabs(xa.p.y) + std::fabs(xb.p.x) + std::fabs(xb.p.y));
+    const bool reachX = a.lowerBound.x < b.upperBound.x - doubt && a.upperBound.x > b.lowerBound.x + doubt;
+    const bool reachY = a.lowerBound.y < b.upperBound.y - doubt && a.upperBound.y > b.lowerBound.y + doubt;
+    if (!reachX || !reachY) return false;
+    if (uprightA && uprightB) return true;
+    const b2AABB& band = uprightA ? a : b;
+    const b2AABB& other = uprightA ? b : a;
+    const bool spansY = band.lowerBound.y < other.lowerBound.y - doubt && band.upperBound.y > other.upperBound.y + doubt;
+    const bool spansX = band.lowerBound.x < other.lowerBound.x - doubt && band.upperBound.x > other.upperBound.x + doubt;
+    return spansX || spansY;
+}
+
+int PhysicsWorld::circleMeets(const b2CircleShape& circle, const b2Shape* shape, const b2Transform& xf) {
+    // A circle against a convex polygon: its centre clearly inside the polygon's core, or clearly
+    // further from one of its edges' lines than the circle and the skin reach. Close calls: -1.
+    if (shape->GetType() != b2Shape::e_polygon) return -1;
+    const auto* p = static_cast<const b2PolygonShape*>(shape);
+    const b2Vec2 c = b2MulT(xf, circle.m_p);
+    float widest = -FLT_MAX;
+    for (int i = 0; i < p->m_count; ++i) widest = std::max(widest, b2Dot(p->m_normals[i], c - p->m_vertices[i]));
+    const float doubt = 1e-3f + 1e-5f * (std::fabs(xf.p.x) + std::fabs(xf.p.y) + std::fabs(circle.m_p.x) + std::fabs(circle.m_p.y));
+    if (widest < -doubt) return 1;
+    if (widest > circle.m_radius + p->m_radius + doubt) return 0;
+    return -1;
+}
+
+bool PhysicsWorld::touches(const ColliderRecord& a, b2Fixture* fa, const b2AABB* stillA, const ColliderRecord& b, b2Fixture* fb,
+                           const b2AABB* stillB) {
     // Tested from the side of a trigger, the way that trigger itself looks for what it touches.
     const b2Transform& at = fa->GetBody()->GetTransform();
     const b2Transform& bt = fb->GetBody()->GetTransform();
+    if ((a.trigger || b.trigger) && surelyTouch(fa->GetShape(), at, stillA, fb->GetShape(), bt, stillB)) return true;
     if (a.trigger && b2TestOverlap(fa->GetShape(), 0, fb->GetShape(), 0, at, bt)) return true;
     return b.trigger && b2TestOverlap(fb->GetShape(), 0, fa->GetShape(), 0, bt, at);
+}
+
+void PhysicsWorld::query(b2QueryCallback& q, const b2AABB& box) {
+    world_->QueryAABB(&q, box);
+    // The broad phase finds what its fattened boxes meet; the loose ones near enough are offered
+    // too (every caller tests the shapes themselves).
+    constexpr float kNear = 0.1f;
+    for (ColliderRecord* r : looseOnes()) {
+        for (std::size_t i = 0; i < r->fixtures.size(); ++i) {
+            const b2AABB& b = r->boxes[i];
+            if (b.lowerBound.x > box.upperBound.x + kNear || box.lowerBound.x > b.upperBound.x + kNear ||
+                b.lowerBound.y > box.upperBound.y + kNear || box.lowerBound.y > b.upperBound.y + kNear)
+                continue;
+            if (!q.ReportFixture(r->fixtures[i])) return;
+        }
+    }
 }
 
 void PhysicsWorld::findOverlaps(std::vector<Overlap>& out) {
@@ -44,9 +137,10 @@ void PhysicsWorld::findOverlaps(std::vector<Overlap>& out) {
     bool plain = true;
     for (auto& p : colliders_) {
         if (!p || p->fixtures.empty()) continue;
-        for (b2Fixture* f : p->fixtures) {
-            const b2AABB box = f->GetAABB(0);
-            plain = plain && f->GetBody()->IsEnabled() && std::isfinite(box.lowerBound.x) && std::isfinite(box.lowerBound.y) &&
+        for (std::size_t i = 0; i < p->fixtures.size(); ++i) {
+            b2Fixture* f = p->fixtures[i];
+            const b2AABB box = boxOf(*p, i);
+            plain = plain && (p->loose || f->GetBody()->IsEnabled()) && std::isfinite(box.lowerBound.x) && std::isfinite(box.lowerBound.y) &&
                     std::isfinite(box.upperBound.x) && std::isfinite(box.upperBound.y);
             boxes_.push_back({p.get(), f, box});
         }
@@ -65,7 +159,10 @@ void PhysicsWorld::findOverlaps(std::vector<Overlap>& out) {
                 if (!a.record->owner->moving() && !b.record->owner->moving()) continue;
                 if (a.box.lowerBound.y > b.box.upperBound.y + kMargin || b.box.lowerBound.y > a.box.upperBound.y + kMargin) continue;
                 if (!notifies(*a.record, *b.record)) continue;
-                if (touches(*a.record, a.fixture, *b.record, b.fixture)) out.push_back(makePair(a.record, b.record));
+                // A shape on a body that is not moving has its own box in the broad phase.
+                const b2AABB* stillA = a.record->owner->moving() ? nullptr : &a.box;
+                const b2AABB* stillB = b.record->owner->moving() ? nullptr : &b.box;
+                if (touches(*a.record, a.fixture, stillA, *b.record, b.fixture, stillB)) out.push_back(makePair(a.record, b.record));
             }
         }
         return;
@@ -90,9 +187,9 @@ void PhysicsWorld::findOverlaps(std::vector<Overlap>& out) {
     for (auto& p : colliders_) {
         if (!p || !p->trigger || p->fixtures.empty()) continue;
         q.self = p.get();
-        for (b2Fixture* f : p->fixtures) {
-            q.fixture = f;
-            world_->QueryAABB(&q, f->GetAABB(0));
+        for (std::size_t i = 0; i < p->fixtures.size(); ++i) {
+            q.fixture = p->fixtures[i];
+            query(q, boxOf(*p, i));
         }
     }
 }
@@ -159,7 +256,7 @@ void PhysicsWorld::sweep(std::vector<Overlap>& out) {
                 f->GetShape()->ComputeAABB(&to, now, 0);
                 b2AABB path;
                 path.Combine(from, to);
-                world_->QueryAABB(&q, path);
+                query(q, path);
             }
         }
     }
@@ -229,7 +326,9 @@ std::vector<Collider*> PhysicsWorld::queryCircle(Vec2 centre, float radius, Laye
         bool ReportFixture(b2Fixture* g) override {
             ColliderRecord* r = recordOfFixture(g);
             if (!r || !mask.contains(r->layer)) return true;
-            if (b2TestOverlap(circle, 0, g->GetShape(), 0, identity, g->GetBody()->GetTransform())) found.push_back(r);
+            const b2Transform& at = g->GetBody()->GetTransform();
+            const int sure = circleMeets(*circle, g->GetShape(), at);
+            if (sure == 1 || (sure < 0 && b2TestOverlap(circle, 0, g->GetShape(), 0, identity, at))) found.push_back(r);
             return true;
         }
     } q;
@@ -238,7 +337,7 @@ std::vector<Collider*> PhysicsWorld::queryCircle(Vec2 centre, float radius, Laye
     q.identity.SetIdentity();
     b2AABB box;
     circle.ComputeAABB(&box, q.identity, 0);
-    world_->QueryAABB(&q, box);
+    query(q, box);
     std::sort(q.found.begin(), q.found.end(), [](const ColliderRecord* x, const ColliderRecord* y) { return x->id < y->id; });
     q.found.erase(std::unique(q.found.begin(), q.found.end()), q.found.end());
     std::vector<Collider*> out;
