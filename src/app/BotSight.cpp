@@ -36,9 +36,10 @@ Seen seenNow(const SceneObject& o, const SceneObject& self, Span& span) {
     span = {h.x, h.x, h.y, h.y};
     // Its extent from its colliders.
     bool anyX = false;
-    for (auto* c : o.getComponents<Collider>()) {
-        if (!c->isEnabled()) continue;
-        const Vec3 sc = o.lossyScale();
+    const Vec3 sc = o.lossyScale();
+    for (auto& owned : o.components()) {
+        Collider* c = componentCast<Collider>(owned.get());
+        if (!c || !c->isEnabled()) continue;
         float hx = 0.5f, hy = 0.5f;
         if (auto* b = componentCast<const BoxCollider2D>(c)) {
             hx = b->size.x * 0.5f * std::fabs(sc.x);
