@@ -91,3 +91,28 @@ TEST(AudioDeviceFallback, UnavailableOutputFallsBackWithOneLogLine) {
     if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
     else unsetenv("SDL_AUDIODRIVER");
 }
+
+TEST(AudioDeviceClips, ADeviceThatPlaysKeepsItsSoundsInSixteenBitsARecordingDeviceInFloats) {
+    // Two sounds no other test here asks for (what files made is remembered for the process).
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Audio::reset();
+    Audio::open(true);
+    const ClipPtr quiet = Audio::clip("FxPickup");
+    ASSERT_NE(quiet, nullptr);
+    EXPECT_FALSE(quiet->compact()) << "the device without hardware mixes floats (what it records stays the same)";
+    EXPECT_FALSE(quiet->samplesMade()) << "made when first heard";
+    Audio::reset();
+    const bool real = !Audio::open(false).headless();
+    if (real) {
+        const ClipPtr played = Audio::clip("FxPowerup");
+        ASSERT_NE(played, nullptr);
+        EXPECT_TRUE(played->compact()) << "made at once, before the device's thread mixes it";
+        EXPECT_EQ(played->compactSamples().size(), static_cast<std::size_t>(played->lengthSamples() * played->channels()));
+    }
+    Audio::reset();
+    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+    if (!real) GTEST_SKIP() << "SDL's dummy audio driver did not open";
+}

@@ -447,3 +447,70 @@ TEST(AudioVoice, ClipsMadeWhenFirstHeardAreNotMadeBySkipping) {
     EXPECT_EQ(made, 1) << "made once";
 }
 
+
+TEST(AudioCompact, SixteenBitClipsMixAsTheirFloatsWithinHalfAStep) {
+    // What a sound device plays is kept in 16 bits: each sample within half a step of its float
+    // (a step being 1/32767 of the clip's peak when louder than 1), mixed and looped the same.
+    struct Case {
+        const char* what;
+        int channels;
+        float amplitude;
+        bool lazy;
+    };
+    const Case cases[] = {
+        {"mono, within full scale", 1, 0.8f, false},
+        {"stereo, within full scale", 2, 0.5f, false},
+        {"stereo, louder than 1 (a limiter's overshoot)", 2, 1.7f, false},
+        {"made when first asked for", 2, 0.9f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::int64_t frames = 777;
+        auto wave = [&] {
+            std::vector<float> s(static_cast<std::size_t>(frames * c.channels));
+            for (std::size_t i = 0; i < s.size(); ++i) s[i] = c.amplitude * std::sin(0.013f * static_cast<float>(i) + (i % 2 ? 1.0f : 0.0f));
+            return s;
+        };
+        int made = 0;
+        const std::vector<float> want = wave();
+        auto exact = std::make_shared<const AudioClip>("f", wave(), c.channels);
+        auto small = c.lazy ? std::make_shared<const AudioClip>("c", c.channels, frames, [&] { ++made; return wave(); })
+                            : std::make_shared<const AudioClip>("c", wave(), c.channels);
+        small->keepCompact();
+        ASSERT_TRUE(small->compact());
+        EXPECT_TRUE(small->samplesMade());
+        EXPECT_EQ(made, c.lazy ? 1 : 0);
+        ASSERT_EQ(small->compactSamples().size(), want.size());
+        float peak = 0;
+        for (float v : want) peak = std::max(peak, std::fabs(v));
+        const float step = std::max(1.0f, peak) / 32767.0f;
+        EXPECT_FLOAT_EQ(small->compactScale(), step);
+        for (std::size_t i = 0; i < want.size(); ++i)
+            ASSERT_NEAR(static_cast<float>(small->compactSamples()[i]) * small->compactScale(), want[i], step * 0.5f + 1e-7f) << i;
+        // Asked for as floats (a tool measuring it): the 16-bit values, expanded.
+        EXPECT_NEAR(small->samples()[100], want[100], step);
+        EXPECT_EQ(made, c.lazy ? 1 : 0) << "made once";
+
+        // Looped past its end, at half volume: the mix follows the floats' mix.
+        auto mixed = [](const ClipPtr& clip) {
+            Mixer m;
+            auto v = m.createVoice();
+            m.setClip(v, clip);
+            m.setLoop(v, true);
+            m.setVolume(v, 0.5f);
+            m.play(v);
+            return mixAll(m, 2000);
+        };
+        const std::vector<float> floats = mixed(exact), shorts = mixed(small);
+        for (std::size_t i = 0; i < floats.size(); ++i) ASSERT_NEAR(shorts[i], floats[i], 0.5f * step) << "sample " << i;
+    }
+}
+
+TEST(AudioCompact, ASampleThatIsNoNumberIsKeptAsSilence) {
+    auto c = std::make_shared<const AudioClip>("n", std::vector<float>{0.5f, std::nanf(""), INFINITY, -0.25f}, 1);
+    c->keepCompact();
+    ASSERT_EQ(c->compactSamples().size(), 4u);
+    EXPECT_EQ(c->compactSamples()[1], 0);
+    EXPECT_EQ(c->compactSamples()[2], 0);
+    EXPECT_NEAR(c->compactSamples()[3] * c->compactScale(), -0.25f, 1e-4f);
+}

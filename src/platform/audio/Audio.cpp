@@ -118,8 +118,9 @@ ClipPtr Audio::clip(const std::string& name) {
     }
     const Data d = Data::parseJson(text, Files::displayPath(path));
     ClipPtr c = synthesizeSound(name, d, DataPath(Files::displayPath(path)));
-    // A device with hardware mixes on its own thread: the samples are made now, not there.
-    if (state().device && !headlessDevice()) (void)c->samples();
+    // A device with hardware mixes on its own thread: the samples are made now, not there, and
+    // kept in 16 bits (a run that records keeps its floats, so that what it writes stays the same).
+    if (state().device && !headlessDevice()) c->keepCompact();
     known[path] = {std::move(text), std::move(presets), c};
     s.clips[name] = ClipEntry{c, true, s.generation};
     return c;

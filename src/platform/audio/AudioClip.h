@@ -35,14 +35,31 @@ public:
     /// The samples, `channels()` values per frame (made now if they were not yet; safe from
     /// any thread).
     const std::vector<float>& samples() const {
+        if (compact_) {
+            std::call_once(expanded_, [this] { expand(); });
+            return samples_;
+        }
         if (make_) std::call_once(made_, [this] { makeSamples(); });
         return samples_;
     }
+    /// Makes the samples now and keeps them as 16-bit values, in half the memory of floats
+    /// (what a sound device plays: each differs from its float by at most half a step of
+    /// 1/32767 of the clip's peak, far below hearing). Before the clip is shared.
+    void keepCompact() const;
+    /// Whether the samples are kept as 16-bit values: sample k is compactSamples()[k] * compactScale().
+    bool compact() const { return compact_; }
+    const std::vector<std::int16_t>& compactSamples() const { return compact16_; }
+    float compactScale() const { return compactScale_; }
     /// Whether the samples have been made (tests).
-    bool samplesMade() const { return !make_ || made(); }
+    bool samplesMade() const { return compact_ || !make_ || made(); }
 
 private:
     void makeSamples() const;
+    void expand() const;
+    mutable bool compact_ = false;
+    mutable std::vector<std::int16_t> compact16_;
+    mutable float compactScale_ = 1.0f / 32767.0f;
+    mutable std::once_flag expanded_;
     bool made() const;
     std::string name_;
     mutable std::vector<float> samples_;

@@ -29,6 +29,35 @@ void AudioClip::makeSamples() const {
 
 bool AudioClip::made() const { return done_; }
 
+void AudioClip::keepCompact() const {
+    if (compact_) return;
+    std::vector<float> s;
+    if (make_ && !done_) {
+        s = make_();
+        s.resize(static_cast<std::size_t>(frames_ * channels_), 0.0f);
+    } else {
+        s.swap(samples_);
+    }
+    float peak = 0;
+    for (float v : s)
+        if (std::isfinite(v)) peak = std::max(peak, std::fabs(v));
+    // Full scale is the clip's peak when that is louder than 1 (a limiter lets a little through).
+    compactScale_ = std::max(1.0f, peak) / 32767.0f;
+    compact16_.resize(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float v = std::isfinite(s[i]) ? s[i] / compactScale_ : 0.0f;
+        compact16_[i] = static_cast<std::int16_t>(std::lround(std::clamp(v, -32767.0f, 32767.0f)));
+    }
+    std::vector<float>().swap(samples_);
+    make_ = nullptr;
+    compact_ = true;
+}
+
+void AudioClip::expand() const {
+    samples_.resize(compact16_.size());
+    for (std::size_t i = 0; i < compact16_.size(); ++i) samples_[i] = static_cast<float>(compact16_[i]) * compactScale_;
+}
+
 float Mixer::dbToGain(float db) {
     if (!(db > kSilentDb)) return 0.0f; // also NaN
     if (db > kMaxDb) db = kMaxDb;
@@ -583,6 +612,47 @@ void Mixer::mixSegment(float* out, std::int64_t a, std::int64_t b, const std::ve
     }
 }
 
+template <typename Sample>
+void Mixer::mixFrom(Voice& v, float* out, std::int64_t a, std::int64_t s, std::int64_t e, const Sample* data, float unit, const float* gains) {
+    const AudioClip& clip = *v.clip;
+    const std::int64_t len = clip.lengthSamples();
+    const int ch = clip.channels();
+    std::int64_t i = s;
+    while (i < e) {
+        const std::int64_t n = std::min(e - i, len - v.pos);
+        float* o = out ? out + 2 * (i - a) : nullptr;
+        const float* g = o ? gains + (i - a) : nullptr;
+        const float vol = v.volume * unit;
+        if (!o) {
+            // Skipping: only the position moves.
+        } else if (ch == 1) {
+            const Sample* src = data + v.pos;
+            for (std::int64_t k = 0; k < n; ++k) {
+                const float x = static_cast<float>(src[k]) * vol * g[k];
+                o[2 * k] += x;
+                o[2 * k + 1] += x;
+            }
+        } else {
+            const Sample* src = data + 2 * v.pos;
+            for (std::int64_t k = 0; k < n; ++k) {
+                const float gv = vol * g[k];
+                o[2 * k] += static_cast<float>(src[2 * k]) * gv;
+                o[2 * k + 1] += static_cast<float>(src[2 * k + 1]) * gv;
+            }
+        }
+        i += n;
+        v.pos += n;
+        if (v.pos == len) {
+            if (v.loop) {
+                v.pos = 0;
+            } else {
+                v.state = VoiceState::Stopped;
+                return;
+            }
+        }
+    }
+}
+
 void Mixer::renderVoice(Voice& v, float* out, std::int64_t a, std::int64_t b, const float* gains) {
     if (v.end <= a) {
         v.state = VoiceState::Stopped;
@@ -592,43 +662,10 @@ void Mixer::renderVoice(Voice& v, float* out, std::int64_t a, std::int64_t b, co
     const std::int64_t e = std::min(b, v.end);
     if (s < e) {
         const AudioClip& clip = *v.clip;
-        const float* data = out ? clip.samples().data() : nullptr; // skipping reads no samples (nor makes them)
-        const std::int64_t len = clip.lengthSamples();
-        const int ch = clip.channels();
-        std::int64_t i = s;
-        while (i < e) {
-            const std::int64_t n = std::min(e - i, len - v.pos);
-            float* o = out ? out + 2 * (i - a) : nullptr;
-            const float* g = o ? gains + (i - a) : nullptr;
-            const float vol = v.volume;
-            if (!o) {
-                // Skipping: only the position moves.
-            } else if (ch == 1) {
-                const float* src = data + v.pos;
-                for (std::int64_t k = 0; k < n; ++k) {
-                    const float x = src[k] * vol * g[k];
-                    o[2 * k] += x;
-                    o[2 * k + 1] += x;
-                }
-            } else {
-                const float* src = data + 2 * v.pos;
-                for (std::int64_t k = 0; k < n; ++k) {
-                    const float gv = vol * g[k];
-                    o[2 * k] += src[2 * k] * gv;
-                    o[2 * k + 1] += src[2 * k + 1] * gv;
-                }
-            }
-            i += n;
-            v.pos += n;
-            if (v.pos == len) {
-                if (v.loop) {
-                    v.pos = 0;
-                } else {
-                    v.state = VoiceState::Stopped;
-                    return;
-                }
-            }
-        }
+        // Skipping reads no samples (nor makes them).
+        if (clip.compact()) mixFrom(v, out, a, s, e, clip.compactSamples().data(), clip.compactScale(), gains);
+        else mixFrom(v, out, a, s, e, out ? clip.samples().data() : static_cast<const float*>(nullptr), 1.0f, gains);
+        if (v.state == VoiceState::Stopped) return;
     }
     if (e == v.end) v.state = VoiceState::Stopped;
 }

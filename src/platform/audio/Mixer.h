@@ -242,6 +242,9 @@ private:
     void run(float* out, int frames, const std::vector<Tap>* taps = nullptr);
     void mixSegment(float* out, std::int64_t a, std::int64_t b, const std::vector<Tap>* taps, std::int64_t tapOffset);
     void renderVoice(Voice& v, float* out, std::int64_t a, std::int64_t b, const float* gains);
+    /// Mixes frames [s, e) of the voice (a block from frame a) from its samples, each worth `unit`.
+    template <typename Sample>
+    void mixFrom(Voice& v, float* out, std::int64_t a, std::int64_t s, std::int64_t e, const Sample* data, float unit, const float* gains);
     void limit(float* out, int frames);
 
     mutable std::mutex mutex_;

@@ -150,6 +150,10 @@ public:
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (place_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         if (place_.maximised) flags |= SDL_WINDOW_MAXIMIZED;
+        // The 2D renderer tests no depth: a window without a depth buffer saves its memory
+        // (megabytes at a large size, on the CPU with a software OpenGL).
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         const int x = place_.positioned ? place_.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
         const int y = place_.positioned ? place_.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
         window_.reset(SDL_CreateWindow(o.title.c_str(), x, y, place_.width, place_.height, flags));
