@@ -159,6 +159,17 @@ std::vector<std::string> problemsOf(const std::string& element) {
     return PictureDef::readSvg("<svg viewBox=\"0 0 100 100\">\n" + element + "\n</svg>", "n", "n.svg").problems();
 }
 
+/// The element is told as `told` says (one line), or not at all (nullptr).
+void expectTold(const std::string& element, const char* told) {
+    const auto problems = problemsOf(element);
+    if (!told) {
+        EXPECT_TRUE(problems.empty()) << element << ": " << problems[0];
+        return;
+    }
+    ASSERT_EQ(problems.size(), 1u) << element;
+    EXPECT_EQ(problems[0], told);
+}
+
 TEST(SvgPictures, NumbersReadBitForBitAsStrtofReadsThem) {
     auto same = [](const std::string& s) {
         std::size_t taken = 0;
@@ -225,15 +236,7 @@ TEST(SvgPictures, TheChecksReadNumbersInEveryFormTheyAreWritten) {
         // Attributes without values read as no number.
         {R"X(<path d fill="#000"/><rect x width="5" height="5"/><polygon points/><g transform/>)X", nullptr},
     };
-    for (const Case& c : cases) {
-        const auto problems = problemsOf(c.element);
-        if (!c.told) {
-            EXPECT_TRUE(problems.empty()) << c.element << ": " << problems[0];
-            continue;
-        }
-        ASSERT_EQ(problems.size(), 1u) << c.element;
-        EXPECT_EQ(problems[0], c.told);
-    }
+    for (const Case& c : cases) expectTold(c.element, c.told);
 }
 
 TEST(SvgPictures, ShippedPicturesCutShortOrWithAByteChangedReadOrFailWithFileAndLine) {
@@ -287,15 +290,7 @@ TEST(SvgPictures, CurvesAreJudgedByWhereTheyRunNotByTheirControlPoints) {
         {"M10,95 Q30,55 50,95 T90,95", "n.svg:2: <path> leaves its canvas (0.15 units beyond the bottom)"},
         {"M10,95 C20,95 40,50 50,95 S80,95 90,95", "n.svg:2: <path> leaves its canvas (0.15 units beyond the bottom)"},
     };
-    for (const Case& c : cases) {
-        const auto problems = problemsOf(std::string("<path d=\"") + c.d + "\"/>");
-        if (!c.told) {
-            EXPECT_TRUE(problems.empty()) << c.d << ": " << problems[0];
-            continue;
-        }
-        ASSERT_EQ(problems.size(), 1u) << c.d;
-        EXPECT_EQ(problems[0], c.told);
-    }
+    for (const Case& c : cases) expectTold(std::string("<path d=\"") + c.d + "\"/>", c.told);
 }
 
 TEST(SvgPictures, AWarningIsToldOnceThoughThePictureIsReadAgain) {
