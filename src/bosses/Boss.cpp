@@ -1,5 +1,7 @@
 #include "bosses/Boss.h"
 
+#include "combat/Damage.h"
+
 #include "persistence/PersistantData.h"
 #include "platform/EventLog.h"
 #include "platform/audio/AudioSource.h"
@@ -11,6 +13,7 @@
 #include "platform/gfx/Animator.h"
 #include "platform/gfx/Effects.h"
 #include "platform/gfx/Gui.h"
+#include "platform/physics/Physics.h"
 
 #include <cmath>
 #include <utility>
@@ -171,6 +174,16 @@ void Boss::leaveLevel() {
     }
     EventLog::record("boss_gone", {{"id", id}, {"unlockScene", unlock}});
     Engine::destroy(&object());
+}
+
+void Boss::sendOff(SceneObject& shot, Damage* damage, float speed) {
+    if (damage) damage->immune = &object();
+    if (Rigidbody2D* rb = shot.getComponent<Rigidbody2D>()) rb->setVelocity(object().right().xy() * -speed);
+}
+
+void Boss::markLaunch(SceneObject& spawn) {
+    if (auto* e = spawn.getComponent<ParticleEmitter>()) e->play();
+    if (auto* s = spawn.getComponent<AudioSource>()) s->play();
 }
 
 } // namespace Quarn

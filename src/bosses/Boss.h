@@ -21,6 +21,8 @@ class AudioSource;
 class ParticleEmitter;
 } // namespace Engine
 
+class Damage;
+
 class Boss : public RangeTriggered, public IDamageable<float> {
 public:
     /// The live boss: set on creation by the first boss that finds it empty (or gone).
@@ -102,6 +104,11 @@ protected:
     /// if the player lives (an endless run's score recorded first, as a level end would),
     /// and the boss gone.
     void leaveLevel();
+    /// A shot the boss fired from a spawn point: `damage` (its Damage, if any) spares the boss,
+    /// and its body flies to the boss's left at `speed`.
+    void sendOff(Engine::SceneObject& shot, Damage* damage, float speed);
+    /// A burst and a sound where a shot leaves, if the spawn point has them.
+    static void markLaunch(Engine::SceneObject& spawn);
 
 private:
     /// The second range-indicator contact: hits count and the bar shows from now on.

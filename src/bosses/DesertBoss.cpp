@@ -21,15 +21,6 @@ namespace Quarn {
 
 using namespace Engine;
 
-namespace {
-
-// A burst and a sound where a shot leaves, if the spawn point has them.
-void markLaunch(SceneObject& spawn) {
-    if (auto* e = spawn.getComponent<ParticleEmitter>()) e->play();
-    if (auto* s = spawn.getComponent<AudioSource>()) s->play();
-}
-} // namespace
-
 void DesertBoss::describe(ClassInfo<DesertBoss>& c) {
     describeBase(c);
     c.field("Missles", &DesertBoss::Missles)
@@ -98,8 +89,7 @@ Routine DesertBoss::shootMissles(int nummissles) {
         if (spawn) {
             if (SceneObject* missile = Engine::instantiate(Missles, spawn->position(), spawn->rotation())) {
                 missile->setTag("EnemyShot");
-                if (Damage* d = missile->getComponent<Damage>()) d->immune = &object();
-                if (Rigidbody2D* rb = missile->getComponent<Rigidbody2D>()) rb->setVelocity(object().right().xy() * -Misslespeed);
+                sendOff(*missile, missile->getComponent<Damage>(), Misslespeed);
                 markLaunch(*spawn);
             }
         }
@@ -114,8 +104,7 @@ void DesertBoss::plasmaattack() {
     SceneObject* plasma = Engine::instantiate(TailPlasma, spawn->position(), spawn->rotation());
     if (!plasma) return;
     EventLog::record("boss_attack", {{"kind", std::string("plasma")}});
-    if (Damage* d = plasma->getComponentInChildren<Damage>()) d->immune = &object();
-    if (Rigidbody2D* rb = plasma->getComponent<Rigidbody2D>()) rb->setVelocity(object().right().xy() * -plasmaspeed);
+    sendOff(*plasma, plasma->getComponentInChildren<Damage>(), plasmaspeed);
     markLaunch(*spawn);
 }
 

@@ -26,12 +26,6 @@ using namespace Engine;
 namespace {
 // The spawn points a volley draws from: the first three.
 constexpr int kUsedSpawns = 3;
-
-// A burst and a sound where a blade leaves, if the spawn point has them.
-void markThrow(SceneObject& spawn) {
-    if (auto* e = spawn.getComponent<ParticleEmitter>()) e->play();
-    if (auto* s = spawn.getComponent<AudioSource>()) s->play();
-}
 } // namespace
 
 void JungleBoss::describe(ClassInfo<JungleBoss>& c) {
@@ -115,9 +109,8 @@ Routine JungleBoss::throwSawblades(int numblades) {
         if (spawn) {
             if (SceneObject* blade = Engine::instantiate(Sawblades, spawn->position(), spawn->rotation())) {
                 blade->setTag("EnemyShot");
-                if (Damage* d = blade->getComponent<Damage>()) d->immune = &object();
-                if (Rigidbody2D* rb = blade->getComponent<Rigidbody2D>()) rb->setVelocity(object().right().xy() * -sawspeed);
-                markThrow(*spawn);
+                sendOff(*blade, blade->getComponent<Damage>(), sawspeed);
+                markLaunch(*spawn);
             }
         }
         co_await WaitSeconds{kBladeInterval};
@@ -131,9 +124,8 @@ void JungleBoss::logattack() {
     SceneObject* log = Engine::instantiate(ThrownLog, spawn->position(), spawn->rotation());
     if (!log) return;
     EventLog::record("boss_attack", {{"kind", std::string("log")}});
-    if (Damage* d = log->getComponentInChildren<Damage>()) d->immune = &object();
-    if (Rigidbody2D* rb = log->getComponent<Rigidbody2D>()) rb->setVelocity(object().right().xy() * -logspeed);
-    markThrow(*spawn);
+    sendOff(*log, log->getComponentInChildren<Damage>(), logspeed);
+    markLaunch(*spawn);
 }
 
 bool JungleBoss::Death() {

@@ -25,12 +25,6 @@ using namespace Engine;
 namespace {
 // The spawn points a volley draws from: the first two.
 constexpr int kUsedSpawns = 2;
-
-// A burst and a sound where a missile leaves, if the spawn point has them.
-void markLaunch(SceneObject& spawn) {
-    if (auto* e = spawn.getComponent<ParticleEmitter>()) e->play();
-    if (auto* s = spawn.getComponent<AudioSource>()) s->play();
-}
 } // namespace
 
 void OceanBoss::describe(ClassInfo<OceanBoss>& c) {
