@@ -463,7 +463,8 @@ bool Mixer::skipAtOnce(int frames) {
     const std::int64_t stop = mixed_ + frames;
     const std::int64_t lastStart = std::max(a0, (stop - 1) / kBlockFrames * kBlockFrames);
     const std::int64_t lastEnd = (lastStart / kBlockFrames + 1) * kBlockFrames;
-    std::vector<float> from(groups_.size());
+    std::vector<float>& from = skipFrom_;
+    from.resize(groups_.size());
     if (lastStart == a0) {
         computeTargets(lastEnd);
         for (std::size_t gi = 0; gi < groups_.size(); ++gi)

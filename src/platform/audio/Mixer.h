@@ -255,6 +255,7 @@ private:
     std::vector<std::uint32_t> freeSlots_;
     // Per-block scratch: the gain of each group at each frame of the segment.
     std::vector<float> targetGain_;
+    std::vector<float> skipFrom_; // skipAtOnce's ramps' starts
     std::vector<float> blockGains_;
     std::vector<float> voiceScratch_;   // one voice's block, when taps want it too
     std::vector<char> tapsOfGroup_;     // [group * taps + tap]: the tap's group holds this group

@@ -140,6 +140,13 @@ public:
     std::vector<Collider*> overlapCircle(Vec2 centre, float radius, LayerMask mask);
     /// overlapCircle for each circle, as if called once per circle in a row.
     std::vector<std::vector<Collider*>> overlapCircles(const std::vector<Physics2D::Circle>& circles, LayerMask mask);
+    /// True where two shapes surely touch as b2TestOverlap counts it, found without its distance
+    /// search (an unturned rectangle and a shape clearly inside its band); false: not sure.
+    static bool surelyTouch(const b2Shape* a, const b2Transform& xa, const b2AABB* stillA, const b2Shape* b, const b2Transform& xb,
+                            const b2AABB* stillB);
+    /// Whether a circle (in world coordinates) and a shape touch as b2TestOverlap counts it, where
+    /// that is beyond doubt: 1 or 0; -1 for a close call or a shape other than a polygon.
+    static int circleMeets(const b2CircleShape& circle, const b2Shape* shape, const b2Transform& xf);
     void setIgnore(ColliderRecord& a, ColliderRecord& b, bool ignore);
     bool ignored(std::uint64_t a, std::uint64_t b) const;
     void refilterAll();
@@ -185,16 +192,6 @@ private:
     static bool touches(const ColliderRecord& a, b2Fixture* fa, const b2AABB* stillA, const ColliderRecord& b, b2Fixture* fb,
                         const b2AABB* stillB);
 
-public:
-    /// True where two shapes surely touch as b2TestOverlap counts it, found without its distance
-    /// search (an unturned rectangle and a shape clearly inside its band); false: not sure.
-    static bool surelyTouch(const b2Shape* a, const b2Transform& xa, const b2AABB* stillA, const b2Shape* b, const b2Transform& xb,
-                            const b2AABB* stillB);
-    /// Whether a circle (in world coordinates) and a shape touch as b2TestOverlap counts it, where
-    /// that is beyond doubt: 1 or 0; -1 for a close call or a shape other than a polygon.
-    static int circleMeets(const b2CircleShape& circle, const b2Shape* shape, const b2Transform& xf);
-
-private:
     /// The colliders overlapping a circle as the world stands (no sync).
     std::vector<Collider*> queryCircle(Vec2 centre, float radius, LayerMask mask);
     /// The box of a fixture where it stands (what the broad phase holds for it, or would).
