@@ -255,6 +255,67 @@ TEST_F(DrawTest, TheSoftwareRenderersWindowShowsWhatTheOffscreenDrawingShows) {
     EXPECT_TRUE(near(off.pixel(640, 360), "#881018", 0.03f)) << "half-tinted red over the background";
 }
 
+TEST_F(DrawTest, FarLayersDrawnAtHalfSizeLookAsAtFullSizeAndStopAtWhatTheRunnerMeets) {
+    // A smooth far layer made from a quarter of its pixels over the whole view, a sharp red box,
+    // and a smooth half-clear mist in front of it.
+    Pictures::defineSvg("gfxtest_far", R"svg(<svg xmlns="http://www.w3.org/2000/svg" data-detail="0.25" viewBox="-1000 -500 2000 1000"><defs>
+        <linearGradient id="g" gradientUnits="userSpaceOnUse" x1="-1000" y1="0" x2="1000" y2="0"><stop offset="0" stop-color="#2040a0"/>
+        <stop offset="1" stop-color="#60c0ff"/></linearGradient></defs><rect x="-1000" y="-500" width="2000" height="1000" fill="url(#g)"/>
+        <circle cx="300" cy="100" r="150" fill="#f0e080"/></svg>)svg", "far.svg");
+    Pictures::defineSvg("gfxtest_mist", R"svg(<svg xmlns="http://www.w3.org/2000/svg" data-detail="0.5" viewBox="-300 -100 600 200">
+        <rect x="-300" y="-100" width="600" height="200" fill="#ffffff" fill-opacity="0.5"/></svg>)svg", "mist.svg");
+    const SdlSurface surface(SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_ARGB8888));
+    const SdlRenderer renderer(SDL_CreateSoftwareRenderer(surface.get()));
+    ASSERT_TRUE(renderer);
+    auto draw = [&](bool half) {
+        Canvas canvas(renderer.get()); // through the renderer, as a window's OpenGL draws
+        canvas.farLayersAtHalf(half);
+        for (int i = 0; i < 3; ++i) canvas.drawFrame(world.gui); // every tile made
+        const auto* px = static_cast<const Uint32*>(surface->pixels);
+        return std::pair{std::vector<Uint32>(px, px + surface->w * surface->h), canvas.farDrawn()};
+    };
+    struct Case {
+        const char* what;
+        const char* boxColliders;
+        std::size_t far; // pictures drawn at half size
+    };
+    for (const Case& c : {Case{"the runner meets the box: the mist in front of it stays at full size", R"(, {"type": "BoxCollider2D", "size": [2, 2]})", 1},
+                          Case{"a box that only decorates goes with the far layers", "", 3}}) {
+        SCOPED_TRACE(c.what);
+        world.loadScene(std::string(R"({"settings": {"background": "#000000"}, "objects": [
+            {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10]},
+            {"name": "Far", "position": [0, 0, 5], "components": [{"type": "SpriteRenderer", "picture": "gfxtest_far"}]},
+            {"name": "Box", "position": [0, 0, 0], "components": [{"type": "SpriteRenderer", "picture": "gfxtest_red"})") +
+                        c.boxColliders + R"(]},
+            {"name": "Mist", "position": [0, 0, -1], "components": [{"type": "SpriteRenderer", "picture": "gfxtest_mist"}]}]})");
+        world.frame();
+        const auto [full, none] = draw(false);
+        const auto [half, far] = draw(true);
+        EXPECT_EQ(none, 0u);
+        EXPECT_EQ(far, c.far);
+        // 36 pixels a unit: the box is 72 pixels square at the centre (284..356 x 144..216).
+        int worst = 0, boxWorst = 0;
+        double sum = 0;
+        // Above the seam that SDL's software stretching leaves near the foot of a picture scaled
+        // eightfold (at either size).
+        for (int y = 0; y < 280; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const Uint32 a = full[static_cast<std::size_t>(y * 640 + x)], b = half[static_cast<std::size_t>(y * 640 + x)];
+                int d = 0;
+                for (int k = 0; k < 24; k += 8) d = std::max(d, std::abs(static_cast<int>((a >> k) & 255) - static_cast<int>((b >> k) & 255)));
+                sum += d;
+                const bool nearBox = x >= 280 && x < 360 && y >= 140 && y < 220; // a decoration's edges go soft
+                if (!nearBox) worst = std::max(worst, d);
+                if (x >= 288 && x < 352 && y >= 148 && y < 212) boxWorst = std::max(boxWorst, d);
+            }
+        EXPECT_LT(sum / (640.0 * 280.0), 1.5) << "mean difference of a colour channel (of 255)";
+        EXPECT_LE(worst, 80) << "the largest away from the box: at the soft edge of the sun, a little softer";
+        if (c.far == 1) {
+            EXPECT_EQ(boxWorst, 0) << "the box and the mist over it are drawn as at full size";
+        }
+    }
+}
+
 TEST(SoftBlit, AScaledStandInFillsItsPlaceWithinTheClip) {
     // A 2 x 2 image: red, green on top; blue, white below.
     SoftImage img;

@@ -35,15 +35,45 @@ void tintTexture(SDL_Texture* tex, Color c) {
     SDL_SetTextureAlphaMod(tex, byte(c.a));
 }
 
-SdlTexture textureFromRgba(SDL_Renderer* r, const std::uint8_t* rgba, int w, int h) {
-    const SdlSurface s(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32));
-    if (!s) return nullptr;
-    SdlTexture t(SDL_CreateTextureFromSurface(r, s.get()));
-    if (t) {
-        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
-    }
+/// Whether `r` is SDL's desktop OpenGL renderer.
+bool isOpenGl(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(r, &info) == 0 && info.name && std::strcmp(info.name, "opengl") == 0;
+}
+
+/// Gives a texture of SDL's OpenGL renderer storage in blue-green-red-alpha order, with these
+/// pixels (none: left undefined, for a target). SDL asks for sized RGBA8 storage, which Mesa keeps
+/// red first; its software rasteriser copies rectangles on a fast path only from and into
+/// textures kept in the screen's order. Unsized RGBA storage given BGRA pixels keeps them as they
+/// come, on any driver the same texels.
+bool storeAsBgra(SDL_Texture* t, const void* argb, int pitch, int w, int h) {
+    using TexImage = void (*)(unsigned, int, int, int, int, int, unsigned, unsigned, const void*);
+    using PixelStore = void (*)(unsigned, int);
+    static const auto texImage = reinterpret_cast<TexImage>(SDL_GL_GetProcAddress("glTexImage2D"));
+    static const auto pixelStore = reinterpret_cast<PixelStore>(SDL_GL_GetProcAddress("glPixelStorei"));
+    if (!texImage || !pixelStore || pitch % 4 != 0 || SDL_GL_BindTexture(t, nullptr, nullptr) != 0) return false;
+    pixelStore(0x0CF5 /* GL_UNPACK_ALIGNMENT */, 4);
+    pixelStore(0x0CF2 /* GL_UNPACK_ROW_LENGTH */, pitch / 4);
+    texImage(0x0DE1 /* GL_TEXTURE_2D */, 0, 0x1908 /* GL_RGBA */, w, h, 0, 0x80E1 /* GL_BGRA */, 0x8367 /* GL_UNSIGNED_INT_8_8_8_8_REV */, argb);
+    pixelStore(0x0CF2, 0);
+    SDL_GL_UnbindTexture(t);
+    return true;
+}
+
+/// A texture of 32-bit ARGB pixels (`pitch` bytes a row), blended and smoothly scaled.
+SdlTexture textureFromArgb(SDL_Renderer* r, const void* argb, int pitch, int w, int h) {
+    SdlTexture t(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h));
+    if (!t) return nullptr;
+    if (!(isOpenGl(r) && storeAsBgra(t.get(), argb, pitch, w, h)) && SDL_UpdateTexture(t.get(), nullptr, argb, pitch) != 0) return nullptr;
+    SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.get(), SDL_ScaleModeLinear);
     return t;
+}
+
+SdlTexture textureFromRgba(SDL_Renderer* r, const std::uint8_t* rgba, int w, int h) {
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    if (SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), w * 4) != 0) return nullptr;
+    return textureFromArgb(r, argb.data(), w * 4, w, h);
 }
 
 
@@ -512,13 +542,18 @@ const Canvas::TextEntry* Canvas::textTexture(const std::string& text, int size, 
     if (TTF_Font* font = Fonts::get(size, bold)) {
         // The colour goes into the texture: colour modulation is a slow path of the software renderer.
         if (const SdlSurface s{TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{byte(c.r), byte(c.g), byte(c.b), 255})}) {
-            e.tex.reset(SDL_CreateTextureFromSurface(r_, s.get()));
+            if (s->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_LockSurface(s.get()) == 0) {
+                e.tex = textureFromArgb(r_, s->pixels, s->pitch, s->w, s->h);
+                SDL_UnlockSurface(s.get());
+            } else {
+                e.tex.reset(SDL_CreateTextureFromSurface(r_, s.get()));
+                if (e.tex) {
+                    SDL_SetTextureBlendMode(e.tex.get(), SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(e.tex.get(), SDL_ScaleModeLinear);
+                }
+            }
             e.w = s->w;
             e.h = s->h;
-            if (e.tex) {
-                SDL_SetTextureBlendMode(e.tex.get(), SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(e.tex.get(), SDL_ScaleModeLinear);
-            }
         }
     }
     return &texts_.emplace(std::move(key), std::move(e)).first->second;
@@ -598,11 +633,27 @@ void Canvas::drawFrame(const GuiModule& gui) {
         SDL_RenderFlush(r_);
         SoftTarget t{static_cast<std::uint32_t*>(direct_->pixels), direct_->w, direct_->h, direct_->pitch / 4};
         softClear(t, cam.background);
-    } else {
-        SDL_SetRenderDrawColor(r_, byte(cam.background.r), byte(cam.background.g), byte(cam.background.b), 255);
-        SDL_RenderClear(r_);
     }
-    drawWorld(s, cam, w, h, items);
+    std::size_t far = 0;
+    if (!direct_) {
+        chooseQuality(shownDemand(items, cam, w, h));
+        far = halfFar_ ? farRun(items, cam, h) : 0;
+        if (far > 0 && farTarget(w, h)) {
+            // The far layers at half size, scaled up once over the whole screen (under the rest).
+            SDL_SetRenderTarget(r_, farTex_.get());
+            SDL_SetRenderDrawColor(r_, byte(cam.background.r), byte(cam.background.g), byte(cam.background.b), 255);
+            SDL_RenderClear(r_);
+            drawWorld(s, cam, farW_, farH_, {items.data(), far}, static_cast<float>(farH_) / static_cast<float>(h), false);
+            SDL_SetRenderTarget(r_, nullptr);
+            SDL_RenderCopy(r_, farTex_.get(), nullptr, nullptr);
+        } else {
+            far = 0;
+            SDL_SetRenderDrawColor(r_, byte(cam.background.r), byte(cam.background.g), byte(cam.background.b), 255);
+            SDL_RenderClear(r_);
+        }
+    }
+    farDrawn_ = far;
+    drawWorld(s, cam, w, h, {items.data() + far, items.size() - far}, 1, true);
     drawOverlay(gui.overlayCommands());
     if (unlimited_ > 0) --unlimited_;
     lastComplete_ = complete_;
@@ -744,33 +795,74 @@ void Canvas::drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool
         }
 }
 
-void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h, const std::vector<WorldItem>& items) {
+/// What the large pictures' parts on the screen would take at the shown size.
+double Canvas::shownDemand(const std::vector<WorldItem>& items, const CameraView& cam, int w, int h) const {
+    const float ppu = cam.scale(h);
+    const float halfW = static_cast<float>(w) / 2, halfH = static_cast<float>(h) / 2;
+    double demand = 0;
+    for (const WorldItem& it : items) {
+        if (!it.sprite) continue;
+        const SceneObject& o = it.sprite->object();
+        const PictureDef* def = Pictures::find(it.sprite->picture.name);
+        if (!def || std::fmod(o.rotation(), 360.0f) != 0) continue;
+        const Vec3 scale = o.lossyScale();
+        const float wp = def->size.x * std::fabs(scale.x) * ppu, hp = def->size.y * std::fabs(scale.y) * ppu;
+        if (static_cast<double>(wp) * hp <= kLargePixels) continue;
+        const bool flipX = (scale.x < 0) != it.sprite->flipX, flipY = scale.y < 0;
+        const float pvx = (flipX ? 1 - def->pivot.x : def->pivot.x) * wp, pvy = (flipY ? def->pivot.y : 1 - def->pivot.y) * hp;
+        const Vec2 drawn = DrawView::bodyOffset(o);
+        const float atx = (o.position().x + drawn.x - cam.centre.x) * ppu + halfW, aty = halfH - (o.position().y + drawn.y - cam.centre.y) * ppu;
+        const float x0 = std::max(0.0f, atx - pvx), x1 = std::min(static_cast<float>(w), atx - pvx + wp);
+        const float y0 = std::max(0.0f, aty - pvy), y1 = std::min(static_cast<float>(h), aty - pvy + hp);
+        const double detail = def->frame.detail;
+        if (x1 > x0 && y1 > y0) demand += 4.0 * static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0) * detail * detail;
+    }
+    return demand;
+}
+
+std::size_t Canvas::farRun(const std::vector<WorldItem>& items, const CameraView& cam, int h) const {
+    // From the farthest: the pictures made from at most half the pixels they are shown at, what
+    // lies behind the first of them, and among them what only decorates (no collider: nothing
+    // the runner meets), up to the last of the first; a picture of something the runner meets, a
+    // turned one or particles end it.
+    const float ppu = cam.scale(h);
+    std::size_t n = 0, end = 0;
+    for (const WorldItem& it : items) {
+        if (!it.sprite) break;
+        const SceneObject& o = it.sprite->object();
+        const PictureDef* def = Pictures::find(it.sprite->picture.name);
+        if (!def || std::fmod(o.rotation(), 360.0f) != 0) break;
+        const Vec3 scale = o.lossyScale();
+        const double shown = static_cast<double>(def->size.x * std::fabs(scale.x) * ppu) * (def->size.y * std::fabs(scale.y) * ppu);
+        const float share = (shown > kLargePixels ? quality_ : 1.0f) * def->frame.detail;
+        ++n;
+        if (share <= 0.5f) end = n;
+        else if (end > 0 && o.getComponentInParent<Collider>()) break;
+    }
+    return end;
+}
+
+bool Canvas::farTarget(int w, int h) {
+    const int tw = std::max(1, (w + 1) / 2), th = std::max(1, (h + 1) / 2);
+    if (farTex_ && farW_ == tw && farH_ == th) return true;
+    farTex_.reset(SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th));
+    if (!farTex_) {
+        Log::write(std::string("Window: far layers drawn at full size (no texture to draw into: ") + SDL_GetError() + ")");
+        halfFar_ = false;
+        return false;
+    }
+    if (isOpenGl(r_)) storeAsBgra(farTex_.get(), nullptr, tw * 4, tw, th);
+    SDL_SetTextureScaleMode(farTex_.get(), SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(farTex_.get(), SDL_BLENDMODE_NONE); // it holds the background too
+    farW_ = tw;
+    farH_ = th;
+    return true;
+}
+
+void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h, std::span<const WorldItem> items, float resolution, bool last) {
     const float ppu = cam.scale(h);
     const float halfW = static_cast<float>(w) / 2, halfH = static_cast<float>(h) / 2;
     auto toScreen = [&](Vec2 p) { return SDL_FPoint{(p.x - cam.centre.x) * ppu + halfW, halfH - (p.y - cam.centre.y) * ppu}; };
-
-    if (!direct_) {
-        // What the large pictures' parts on the screen would take at the shown size.
-        double demand = 0;
-        for (const WorldItem& it : items) {
-            if (!it.sprite) continue;
-            const SceneObject& o = it.sprite->object();
-            const PictureDef* def = Pictures::find(it.sprite->picture.name);
-            if (!def || std::fmod(o.rotation(), 360.0f) != 0) continue;
-            const Vec3 scale = o.lossyScale();
-            const float wp = def->size.x * std::fabs(scale.x) * ppu, hp = def->size.y * std::fabs(scale.y) * ppu;
-            if (static_cast<double>(wp) * hp <= kLargePixels) continue;
-            const bool flipX = (scale.x < 0) != it.sprite->flipX, flipY = scale.y < 0;
-            const float pvx = (flipX ? 1 - def->pivot.x : def->pivot.x) * wp, pvy = (flipY ? def->pivot.y : 1 - def->pivot.y) * hp;
-            const Vec2 drawn = DrawView::bodyOffset(o);
-            const SDL_FPoint at = toScreen({o.position().x + drawn.x, o.position().y + drawn.y});
-            const float x0 = std::max(0.0f, at.x - pvx), x1 = std::min(static_cast<float>(w), at.x - pvx + wp);
-            const float y0 = std::max(0.0f, at.y - pvy), y1 = std::min(static_cast<float>(h), at.y - pvy + hp);
-            const double detail = def->frame.detail;
-            if (x1 > x0 && y1 > y0) demand += 4.0 * static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0) * detail * detail;
-        }
-        chooseQuality(demand);
-    }
 
     SoftTarget target;
     if (direct_) target = {static_cast<std::uint32_t*>(direct_->pixels), direct_->w, direct_->h, direct_->pitch / 4};
@@ -832,12 +924,14 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h, cons
         if (turn < 0) turn += 360.0f;
         const int half = static_cast<int>(std::lround(turn * 2)) % 720; // turned images are kept per half degree
         if (half == 0) {
-            const bool large = static_cast<double>(iw) * ih > kLargePixels;
+            // Its size on the screen (the target may be smaller than the screen).
+            const float fw = wp / resolution, fh = hp / resolution;
+            const bool large = static_cast<double>(std::lround(fw)) * static_cast<double>(std::lround(fh)) > kLargePixels;
             // A smooth picture may be made from fewer pixels (its data-detail), a large one over the budget too.
             const float share = (large ? quality_ : 1.0f) * def->frame.detail;
             if (!direct_ && share < 1) {
                 // Made smaller, drawn scaled to its place.
-                const int rw = std::max(1, static_cast<int>(std::lround(wp * share))), rh = std::max(1, static_cast<int>(std::lround(hp * share)));
+                const int rw = std::max(1, static_cast<int>(std::lround(fw * share))), rh = std::max(1, static_cast<int>(std::lround(fh * share)));
                 const float pvx = (flipX ? 1 - pivot.x : pivot.x) * wp, pvy = (flipY ? pivot.y : 1 - pivot.y) * hp;
                 drawTiled(sr.picture.name, rw, rh, SDL_FRect{at.x - pvx, at.y - pvy, wp, hp}, flipX, flipY, sr.tint, w, h, flash);
             } else {
@@ -866,6 +960,7 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h, cons
         SDL_RenderCopyExF(r_, tex, nullptr, &dst, -o.rotation(), &centre, static_cast<SDL_RendererFlip>(flip));
     }
 
+    if (!last) return;
     // The bursts of the feedback effects, over everything of the world.
     for (const Effects::Spark& p : Effects::sparks()) {
         if (p.color.a <= 0) continue;

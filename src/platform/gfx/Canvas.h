@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -59,6 +60,14 @@ public:
     /// A window's canvas: a frozen scene (time scale 0) whose frame would come out as the last
     /// one shown is not drawn again, so that a paused game costs next to nothing.
     void keepFrames(bool on) { keepsFrames_ = on; }
+    /// The far layers (from the farthest, the pictures made from at most half the pixels they
+    /// are shown at) are drawn into a target of half the screen's size, scaled up once: a
+    /// quarter of the pixels to fill, for an OpenGL that fills them on the CPU. They look
+    /// nearly the same, being made coarser than that already.
+    void farLayersAtHalf(bool on) { halfFar_ = on; }
+    bool farLayersAtHalf() const { return halfFar_; }
+    /// How many of the world's pictures the last frame drew at half size (tests).
+    std::size_t farDrawn() const { return farDrawn_; }
     /// Whether the last drawFrame drew (false: the window still shows the frame before).
     bool drew() const { return drew_; }
     /// The next frame is drawn whatever it shows (the window lost its pixels, say).
@@ -111,7 +120,15 @@ private:
     /// Takes the window's surface for this frame (software renderer on a window).
     void takeWindowSurface();
     const SoftEntry* softTurned(const std::string& name, int w, int h, int halfDegrees, bool flipX, bool flipY, float pivotX, float pivotY);
-    void drawWorld(const Scene& s, const CameraView& cam, int w, int h, const std::vector<WorldItem>& items);
+    /// Draws `items` into the renderer's target of w x h pixels, `resolution` of the screen's
+    /// (the pictures made at the screen's sizes all the same); `last`: the world's effects after.
+    void drawWorld(const Scene& s, const CameraView& cam, int w, int h, std::span<const WorldItem> items, float resolution, bool last);
+    /// What the large pictures' parts on the screen would take at the shown size (bytes).
+    double shownDemand(const std::vector<WorldItem>& items, const CameraView& cam, int w, int h) const;
+    /// How many of the first items are far layers to draw at half size (0: none).
+    std::size_t farRun(const std::vector<WorldItem>& items, const CameraView& cam, int h) const;
+    /// The half-size target of the far layers for a w x h screen; false when it cannot be made.
+    bool farTarget(int w, int h);
     std::uint64_t frameDigest(const CameraView& cam, const std::vector<WorldItem>& items, const std::vector<GuiCommand>& cmds, int w, int h) const;
     void drawColliders(const Scene& s, const std::function<SDL_FPoint(Vec2)>& toScreen, float ppu);
     void drawOverlay(const std::vector<GuiCommand>& cmds);
@@ -140,6 +157,10 @@ private:
     std::uint64_t pictureGeneration_ = 0;
     int lastWidth_ = 0, lastHeight_ = 0;
     bool keepsFrames_ = false, drew_ = false, redrawNext_ = true;
+    bool halfFar_ = false;
+    SdlTexture farTex_; // the far layers at half size
+    int farW_ = 0, farH_ = 0;
+    std::size_t farDrawn_ = 0;
     bool complete_ = false, lastComplete_ = false; ///< every tile shown was made (none stood in by its proxy)
     std::uint64_t lastDigest_ = 0, lastDrawnMs_ = 0;
     int unlimited_ = 2;       // frames left that make every tile they show (the first two after a scene load: its objects show from the second)

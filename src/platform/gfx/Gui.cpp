@@ -202,11 +202,14 @@ GuiModule::~GuiModule() {
 
 GuiModule* GuiModule::current() { return gCurrent; }
 
-void GuiModule::attachRenderer(SDL_Renderer* r, SDL_Window* softwareWindow) {
+void GuiModule::attachRenderer(SDL_Renderer* r, SDL_Window* softwareWindow, bool farLayersAtHalf) {
     canvas_.reset();
     if (r && softwareWindow) canvas_ = std::make_unique<Canvas>(r, softwareWindow);
     else if (r) canvas_ = std::make_unique<Canvas>(r);
-    if (canvas_) canvas_->keepFrames(true);
+    if (canvas_) {
+        canvas_->keepFrames(true);
+        canvas_->farLayersAtHalf(farLayersAtHalf);
+    }
 }
 
 bool GuiModule::drewFrame() const { return canvas_ && canvas_->drew(); }

@@ -128,7 +128,8 @@ public:
     /// Draws every frame into this renderer (the window's); nullptr stops it.
     /// Draws into the renderer from now on (none: draws nothing). With `softwareWindow` (SDL's
     /// software renderer on that window) the world is written straight into the window's pixels.
-    void attachRenderer(SDL_Renderer* r, SDL_Window* softwareWindow = nullptr);
+    /// With `farLayersAtHalf` the far layers are drawn at half size (an OpenGL on the CPU).
+    void attachRenderer(SDL_Renderer* r, SDL_Window* softwareWindow = nullptr, bool farLayersAtHalf = false);
     /// Whether the last frame drew into the window's renderer (a frozen, unchanged scene is
     /// not drawn again: nothing new to present).
     bool drewFrame() const;

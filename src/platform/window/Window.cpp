@@ -176,6 +176,16 @@ public:
         if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_.get())), &mode) == 0 && mode.refresh_rate > 0)
             refresh_ = mode.refresh_rate;
         software_ = std::string(info.name) == "software";
+        if (std::string(info.name) == "opengl") {
+            // The renderer's context is current: which OpenGL fills the pixels.
+            using GetString = const unsigned char* (*)(unsigned);
+            const unsigned char* gl = nullptr;
+            if (auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) gl = get(0x1F01 /* GL_RENDERER */);
+            if (gl && softwareRasteriser(reinterpret_cast<const char*>(gl))) {
+                farAtHalf_ = true;
+                why_ += "; far layers at half size: " + std::string(reinterpret_cast<const char*>(gl)) + " fills on the CPU";
+            }
+        }
         Log::write(std::string("Window: renderer ") + info.name + (vsync_ ? ", vsync at " + std::to_string(refresh_) + " Hz" : ", no vsync") +
                    " (" + why_ + ")");
         if (o.rendererChosen) o.rendererChosen(info.name, why_);
@@ -184,6 +194,8 @@ public:
     bool ok() const { return renderer_ != nullptr; }
     /// SDL's software renderer: the world is written into the window's surface directly.
     bool software() const { return software_; }
+    /// An OpenGL that fills on the CPU: the far layers are drawn at half size.
+    bool farAtHalf() const { return farAtHalf_; }
     SDL_Window* window() const { return window_.get(); }
     SDL_Renderer* renderer() const { return renderer_.get(); }
     bool controllers() const { return controllers_ && controllers_->ok(); }
@@ -237,7 +249,7 @@ private:
     std::optional<SdlSubsystems> controllers_;
     SdlWindow window_;
     SdlRenderer renderer_;
-    bool vsync_ = false, software_ = false;
+    bool vsync_ = false, software_ = false, farAtHalf_ = false;
     int refresh_ = 60;
     std::string why_;
     WindowPlace place_;
@@ -246,7 +258,9 @@ private:
 /// The GUI draws into the window's renderer while this lives; its textures go before the renderer.
 class RendererAttached {
 public:
-    RendererAttached(GuiModule& gui, const Display& d) : gui_(gui) { gui_.attachRenderer(d.renderer(), d.software() ? d.window() : nullptr); }
+    RendererAttached(GuiModule& gui, const Display& d) : gui_(gui) {
+        gui_.attachRenderer(d.renderer(), d.software() ? d.window() : nullptr, d.farAtHalf());
+    }
     ~RendererAttached() { gui_.attachRenderer(nullptr); }
     RendererAttached(const RendererAttached&) = delete;
     RendererAttached& operator=(const RendererAttached&) = delete;
