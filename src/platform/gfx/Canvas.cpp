@@ -795,6 +795,12 @@ void Canvas::drawTiled(const std::string& name, int w, int h, SDL_FRect at, bool
         }
 }
 
+float Canvas::madeShare(const PictureDef& def, float w, float h) const {
+    // A smooth picture may be made from fewer pixels (its data-detail), a large one over the budget too.
+    const bool large = static_cast<double>(std::lround(w)) * static_cast<double>(std::lround(h)) > kLargePixels;
+    return (large ? quality_ : 1.0f) * def.frame.detail;
+}
+
 /// What the large pictures' parts on the screen would take at the shown size.
 double Canvas::shownDemand(const std::vector<WorldItem>& items, const CameraView& cam, int w, int h) const {
     const float ppu = cam.scale(h);
@@ -821,10 +827,10 @@ double Canvas::shownDemand(const std::vector<WorldItem>& items, const CameraView
 }
 
 std::size_t Canvas::farRun(const std::vector<WorldItem>& items, const CameraView& cam, int h) const {
-    // From the farthest: the pictures made from at most half the pixels they are shown at, what
-    // lies behind the first of them, and among them what only decorates (no collider: nothing
-    // the runner meets), up to the last of the first; a picture of something the runner meets, a
-    // turned one or particles end it.
+    // From the farthest, ending with the last picture made from at most half the pixels it is
+    // shown at. Pictures sharper than that may be among them if they lie behind the first such
+    // picture, or only decorate (no collider: nothing the runner meets); a sharper picture of
+    // something the runner meets, a turned one or particles end the run.
     const float ppu = cam.scale(h);
     std::size_t n = 0, end = 0;
     for (const WorldItem& it : items) {
@@ -833,8 +839,7 @@ std::size_t Canvas::farRun(const std::vector<WorldItem>& items, const CameraView
         const PictureDef* def = Pictures::find(it.sprite->picture.name);
         if (!def || std::fmod(o.rotation(), 360.0f) != 0) break;
         const Vec3 scale = o.lossyScale();
-        const double shown = static_cast<double>(def->size.x * std::fabs(scale.x) * ppu) * (def->size.y * std::fabs(scale.y) * ppu);
-        const float share = (shown > kLargePixels ? quality_ : 1.0f) * def->frame.detail;
+        const float share = madeShare(*def, def->size.x * std::fabs(scale.x) * ppu, def->size.y * std::fabs(scale.y) * ppu);
         ++n;
         if (share <= 0.5f) end = n;
         else if (end > 0 && o.getComponentInParent<Collider>()) break;
@@ -926,9 +931,7 @@ void Canvas::drawWorld(const Scene& s, const CameraView& cam, int w, int h, std:
         if (half == 0) {
             // Its size on the screen (the target may be smaller than the screen).
             const float fw = wp / resolution, fh = hp / resolution;
-            const bool large = static_cast<double>(std::lround(fw)) * static_cast<double>(std::lround(fh)) > kLargePixels;
-            // A smooth picture may be made from fewer pixels (its data-detail), a large one over the budget too.
-            const float share = (large ? quality_ : 1.0f) * def->frame.detail;
+            const float share = madeShare(*def, fw, fh);
             if (!direct_ && share < 1) {
                 // Made smaller, drawn scaled to its place.
                 const int rw = std::max(1, static_cast<int>(std::lround(fw * share))), rh = std::max(1, static_cast<int>(std::lround(fh * share)));

@@ -25,6 +25,7 @@ namespace Quarn::Engine {
 
 class GuiModule;
 class Scene;
+struct PictureDef;
 struct GuiCommand;
 struct WorldItem;
 
@@ -125,6 +126,8 @@ private:
     void drawWorld(const Scene& s, const CameraView& cam, int w, int h, std::span<const WorldItem> items, float resolution, bool last);
     /// What the large pictures' parts on the screen would take at the shown size (bytes).
     double shownDemand(const std::vector<WorldItem>& items, const CameraView& cam, int w, int h) const;
+    /// The share of its shown size (w x h pixels on the screen) a picture is made at.
+    float madeShare(const PictureDef& def, float w, float h) const;
     /// How many of the first items are far layers to draw at half size (0: none).
     std::size_t farRun(const std::vector<WorldItem>& items, const CameraView& cam, int h) const;
     /// The half-size target of the far layers for a w x h screen; false when it cannot be made.
